@@ -1,0 +1,99 @@
+// The host call frame: where each routine finds its inputs and puts its outputs, what it
+// ignores, and the status word. Every frame below is laid out by hand; values that must not
+// be read are NaN and output elements that must not be written hold markers.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "support/frame.h"
+#include "support/linked.h"
+
+namespace vk38if::test {
+namespace {
+
+constexpr double N = kNaN;
+const double M = kMarker;
+constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kHugeNegative = std::numeric_limits<std::int64_t>::min();
+
+struct FrameCase {
+  const char *name;
+  Routine routine;
+  Frame before;
+  std::vector<double> expected_yout;
+};
+
+// Frame fields: xin, iin, yout, nout, ipxin, ipyout, istat.
+const FrameCase kFrameCases[] = {
+    {"molar_mass_input_after_junk_output_in_middle", Routine::kMolarMass,
+     {{N, N, 0.1, 0.2, 0.3, 0.4, N}, {4}, {M, M, M}, 99, {3}, {2}, kStatusPreset},
+     {M, 29.2075, M}},
+    {"enthalpy_inputs_out_of_order_unread_position_huge", Routine::kEnthalpy,
+     {{N, N, 0.12, 0.10, 0.75, 0.03, N, N, 400, N}, {4}, {M, M, M}, 99, {9, kHuge, 3}, {3},
+      kStatusPreset},
+     {M, M, 3.9651375153329367}},
+    {"viscosity_inputs_out_of_order_unread_position_huge", Routine::kViscosity,
+     {{N, N, 0.12, 0.10, 0.75, 0.03, N, N, 400, N}, {4}, {M, M, M}, 99, {9, kHugeNegative, 3},
+      {1}, kStatusPreset},
+     {3.846119502069488e-05, M, M}},
+    {"inverse_loading_scattered_inputs_unread_positions_huge", Routine::kInverseLoading,
+     {{N, 3, 1, 4, 2, N, N, N, 1, 1, 1, 0, N}, {-9, 2, 123456}, {M, M, M, M, M, M}, 4,
+      {kHugeNegative, kHuge, 9, 2, -77}, {2}, kStatusPreset},
+     {M, 2, 0.5, 9999999866.485682, 0, M}},
+    // A count above four is taken as four: z(5) and z(6) are NaN and never read.
+    {"molar_mass_count_six", Routine::kMolarMass,
+     {{0.1, 0.2, 0.3, 0.4, N, N}, {6}, {M}, 99, {1}, {1}, kStatusPreset}, {29.2075}},
+    {"enthalpy_count_six", Routine::kEnthalpy,
+     {{500, N, 0.12, 0.10, 0.75, 0.03, N, N}, {6}, {M}, 99, {1, 2, 3}, {1}, kStatusPreset},
+     {7.2676133935374985}},
+    {"viscosity_count_six", Routine::kViscosity,
+     {{300, N, 0.1, 0.2, 0.3, 0.4, N, N}, {6}, {M}, 99, {1, 2, 3}, {1}, kStatusPreset},
+     {0.0001778662482184425}},
+    // A negative count is a zero count: +0.0 stored, nothing of XIN read, ISTAT set.
+    {"molar_mass_negative_count", Routine::kMolarMass,
+     {{N, N, N, N}, {-5}, {M}, 99, {1}, {1}, kStatusPreset}, {0.0}},
+    {"enthalpy_most_negative_count", Routine::kEnthalpy,
+     {{N, N, N, N, N, N}, {kHugeNegative}, {M}, 99, {1, 2, 3}, {1}, kStatusPreset}, {0.0}},
+    {"viscosity_negative_count", Routine::kViscosity,
+     {{N, N, N, N, N, N}, {-5}, {M}, 99, {1, 2, 3}, {1}, kStatusPreset}, {0.0}},
+    {"inverse_loading_negative_nout", Routine::kInverseLoading,
+     {{N, N, N, N, N, N, N, N, N, N, N}, {-9, 2, 123456}, {M, M, M, M}, -1, {1, 2, 3, 7, 11},
+      {1}, kStatusPreset},
+     {M, M, M, M}},
+};
+
+void PrintTo(const FrameCase &c, std::ostream *os) { *os << c.name; }
+
+class FrameCases : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(FrameCases, OutputsAndStatus) {
+  const FrameCase &c = GetParam();
+  Frame f = c.before;
+  call(linked_routines(), c.routine, f);
+  EXPECT_TRUE(outputs_match(c.expected_yout, f)) << export_name(c.routine);
+  EXPECT_EQ(f.xin.size(), c.before.xin.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, FrameCases, ::testing::ValuesIn(kFrameCases), ByCaseName());
+
+// Argument positions 8 to 11 carry nothing: whatever they hold, the results are the same.
+TEST(InverseLoadingFrame, ArgumentsEightToElevenAreNeverRead) {
+  const ExtraArgs junk[] = {
+      {},
+      {nullptr, nullptr, nullptr, nullptr},
+      {reinterpret_cast<const void *>(std::uintptr_t{8}),
+       reinterpret_cast<const void *>(std::uintptr_t{0x7FF0000000000000}),
+       reinterpret_cast<const void *>(std::uintptr_t{0xFFFF}), &junk},
+  };
+  for (const ExtraArgs &extra : junk) {
+    Frame f{{N, N, 1, 1, 1, 0, 3, 1, 4, 2, N}, {-9, 2, 123456}, {M, M, M, M, M}, 4,
+            {1, 2, 3, 7, 11}, {1}, kStatusPreset};
+    call(linked_routines(), Routine::kInverseLoading, f, extra);
+    EXPECT_TRUE(outputs_match({2, 0.5, 9999999866.485682, 0, M}, f));
+  }
+}
+
+}  // namespace
+}  // namespace vk38if::test

@@ -1,0 +1,99 @@
+// The library as a host uses it: loaded by file name at run time, the routines resolved by
+// name and called through pointers with seven and eleven arguments. Every worked result is
+// checked at both x87 control words a host may run under: a DLL inherits its host's, and
+// 64-bit Windows runs at 0x27F, where an x87 pow would go wrong in its last bits.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "library_loader.h"
+#include "support/x87.h"
+#include "worked_results.h"
+
+namespace vk38if::test {
+namespace {
+
+class HostLoad : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { library_ = new host::Library(host::default_library_path()); }
+  static void TearDownTestSuite() {
+    delete library_;
+    library_ = nullptr;
+  }
+  static host::Library *library_;
+};
+host::Library *HostLoad::library_ = nullptr;
+
+TEST_F(HostLoad, LoadsAndResolvesTheFourNames) {
+  ASSERT_TRUE(library_->loaded()) << library_->path() << ": " << library_->error();
+  const host::Routines r = library_->routines();
+  EXPECT_NE(r.molar_mass, nullptr);
+  EXPECT_NE(r.enthalpy, nullptr);
+  EXPECT_NE(r.inverse_loading, nullptr);
+  EXPECT_NE(r.viscosity, nullptr);
+  EXPECT_EQ(library_->symbol("vk38if_PUAVMOLW"), nullptr) << "names are exact and upper case";
+}
+
+#if defined(_WIN32)
+TEST_F(HostLoad, OrdinalsOneToFourInAlphabeticalOrder) {
+  ASSERT_TRUE(library_->loaded()) << library_->path() << ": " << library_->error();
+  const char *names[] = {"VK38IF_PUAVMOLW", "VK38IF_PUGENTHM", "VK38IF_PUGISOW",
+                         "VK38IF_PUGVISC"};
+  for (unsigned n = 1; n <= 4; ++n) {
+    void *by_ordinal = library_->ordinal(n);
+    EXPECT_NE(by_ordinal, nullptr) << "ordinal " << n;
+    EXPECT_EQ(by_ordinal, library_->symbol(names[n - 1])) << "ordinal " << n;
+  }
+  EXPECT_EQ(library_->ordinal(5), nullptr) << "nothing beyond the four routines is exported";
+}
+#endif
+
+// Walks every table through the loaded routines, at the given control word; returns the
+// outputs of all calls in order, so that runs at two control words can be compared too.
+std::vector<std::uint64_t> walk_all_tables(const host::Routines &r, std::uint16_t cw) {
+  X87ControlWordScope scope(cw);
+  std::vector<std::uint64_t> seen;
+  auto keep = [&seen](const Frame &f) {
+    for (double y : f.yout) seen.push_back(bits_of(y));
+  };
+  const std::pair<Routine, const MixtureCase *> tables[] = {
+      {Routine::kMolarMass, kMolarMassCases},
+      {Routine::kEnthalpy, kEnthalpyCases},
+      {Routine::kViscosity, kViscosityCases}};
+  const size_t sizes[] = {std::size(kMolarMassCases), std::size(kEnthalpyCases),
+                          std::size(kViscosityCases)};
+  for (size_t t = 0; t < 3; ++t) {
+    for (size_t k = 0; k < sizes[t]; ++k) {
+      const MixtureCase &c = tables[t].second[k];
+      Frame f = mixture_frame(tables[t].first, c);
+      call(r, tables[t].first, f);
+      EXPECT_TRUE(outputs_match(mixture_expected(c), f))
+          << export_name(tables[t].first) << " " << c.name << " at x87 control word 0x"
+          << std::hex << cw;
+      keep(f);
+    }
+  }
+  for (const LoadingCase &c : kInverseLoadingCases) {
+    Frame f = loading_frame(c);
+    call(r, Routine::kInverseLoading, f);
+    EXPECT_TRUE(outputs_match(loading_expected(c), f))
+        << "VK38IF_PUGISOW " << c.name << " at x87 control word 0x" << std::hex << cw;
+    keep(f);
+  }
+  EXPECT_EQ(x87_control_word(), cw) << "a routine changed the x87 control word";
+  return seen;
+}
+
+TEST_F(HostLoad, WorkedResultsAtBothX87ControlWords) {
+  ASSERT_TRUE(library_->loaded()) << library_->path() << ": " << library_->error();
+  const host::Routines r = library_->routines();
+  ASSERT_TRUE(r.complete());
+  const auto at_windows_default = walk_all_tables(r, kX87Windows);
+  const auto at_extended = walk_all_tables(r, kX87Extended);
+  EXPECT_EQ(at_windows_default, at_extended);
+}
+
+}  // namespace
+}  // namespace vk38if::test

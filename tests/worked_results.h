@@ -1,0 +1,173 @@
+// worked_results.h: worked results of the four routines, each worked out by hand from the
+// formulas and the fixed order of evaluation, as tables of frames and expected outputs.
+// Values that must never be read are NaN, so a stray read turns the result into NaN.
+#ifndef VK38IF_TESTS_WORKED_RESULTS_H
+#define VK38IF_TESTS_WORKED_RESULTS_H
+
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+#include "support/frame.h"
+
+namespace vk38if::test {
+
+namespace worked {
+inline constexpr double N = kNaN;
+inline constexpr double Inf = kInf;
+}  // namespace worked
+
+// One call of a single-output routine: T (unused by the molar mass), NC, z(1..6), result.
+struct MixtureCase {
+  const char *name;
+  double t;
+  std::int64_t nc;
+  double z[6];
+  double expected;
+};
+
+// One call of the inverse-loading routine: NOUT, leading dimension, w(1..4), P column by
+// column (ld rows, 2 columns), the number of outputs written and their values.
+struct LoadingCase {
+  const char *name;
+  std::int64_t nout;
+  std::int64_t ld;
+  double w[4];
+  double p[6];
+  int written;
+  double y[4];
+};
+
+// gtest prints a case by its name instead of its bytes.
+inline void PrintTo(const MixtureCase &c, std::ostream *os) { *os << c.name; }
+inline void PrintTo(const LoadingCase &c, std::ostream *os) { *os << c.name; }
+
+using worked::Inf;
+using worked::N;
+
+inline const MixtureCase kMolarMassCases[] = {
+    {"tenths", 0, 4, {0.1, 0.2, 0.3, 0.4, N, N}, 29.2075},
+    {"pure_co2", 0, 4, {1, 0, 0, 0, N, N}, 44.01},
+    {"pure_h2o", 0, 4, {0, 1, 0, 0, N, N}, 18.015},
+    {"pure_n2", 0, 4, {0, 0, 1, 0, N, N}, 28.013},
+    {"pure_o2", 0, 4, {0, 0, 0, 1, N, N}, 31.999},
+    {"equal_quarters", 0, 4, {0.25, 0.25, 0.25, 0.25, N, N}, 30.509249999999998},
+    {"flue_gas", 0, 4, {0.10, 0.15, 0.72, 0.03, N, N}, 28.23258},
+    {"dry_air", 0, 4, {0.0004, 0, 0.7808, 0.2095, N, N}, 28.5939449},
+    {"order_shows", 0, 4, {0.44, 0.5, 0.23, 0.23, N, N}, 42.17466},
+    {"not_normalised", 0, 4, {0.5, 0.5, 0.5, 0.5, N, N}, 61.018499999999996},
+    {"three_components", 0, 3, {0.5, 0.3, 0.2, N, N, N}, 33.0121},
+    {"two_components_nines_behind", 0, 2, {0.5, 0.5, 9, 9, N, N}, 31.0125},
+    {"two_components_nan_behind", 0, 2, {0.5, 0.5, N, N, N, N}, 31.0125},
+    {"one_component", 0, 1, {1, N, N, N, N, N}, 44.01},
+    {"zero_count", 0, 0, {N, N, N, N, N, N}, 0.0},
+    {"negative_count", 0, -3, {N, N, N, N, N, N}, 0.0},
+};
+
+inline const MixtureCase kEnthalpyCases[] = {
+    {"equal_quarters_298", 298.15, 4, {0.25, 0.25, 0.25, 0.25, N, N}, 0.808596703932835},
+    {"pure_co2_373", 373.15, 4, {1, 0, 0, 0, N, N}, 4.028759838248815},
+    {"pure_h2o_373", 373.15, 4, {0, 1, 0, 0, N, N}, 3.4242721233072055},
+    {"pure_n2_373", 373.15, 4, {0, 0, 1, 0, N, N}, 2.9213485192658175},
+    {"pure_o2_373", 373.15, 4, {0, 0, 0, 1, N, N}, 2.998103359583169},
+    {"one_component_300", 300, 1, {1, N, N, N, N, N}, 1.0000593568809513},
+    {"mixture_400", 400, 4, {0.12, 0.10, 0.75, 0.03, N, N}, 3.9651375153329367},
+    {"mixture_500", 500, 4, {0.12, 0.10, 0.75, 0.03, N, N}, 7.2676133935374985},
+    {"count_six_500", 500, 6, {0.12, 0.10, 0.75, 0.03, 9, 9}, 7.2676133935374985},
+    {"two_components_500", 500, 2, {0.5, 0.5, 0.9, 0.9, N, N}, 9.078962600139237},
+    {"mixture_1000", 1000, 4, {0.12, 0.10, 0.75, 0.03, N, N}, 26.31769006030533},
+    {"below_reference_200", 200, 4, {0.12, 0.10, 0.75, 0.03, N, N}, -2.202625382084748},
+    {"n2_at_273_15", 273.15, 4, {0, 0, 1, 0, N, N}, 1.78264612019315e-07},
+    {"at_reference", 273.149993896484375, 4, {0.1, 0.2, 0.3, 0.4, N, N}, 0.0},
+    {"zero_count", N, 0, {N, N, N, N, N, N}, 0.0},
+    {"negative_count", N, -2, {N, N, N, N, N, N}, 0.0},
+};
+
+inline const MixtureCase kViscosityCases[] = {
+    {"tenths_300", 300, 4, {0.1, 0.2, 0.3, 0.4, N, N}, 0.0001778662482184425},
+    {"equal_quarters_300", 300, 4, {0.25, 0.25, 0.25, 0.25, N, N}, 0.00021710650257328827},
+    {"three_components_300", 300, 3, {0.1, 0.2, 0.3, N, N, N}, 0.0001611179505534162},
+    {"two_components_300", 300, 2, {0.5, 0.5, N, N, N, N}, 0.00040223982397622236},
+    {"one_component_300", 300, 1, {1, N, N, N, N, N}, 6.4006644905155e-05},
+    {"co2_at_its_visb", 185.24, 4, {1, 0, 0, 0, N, N}, 0.001},
+    {"h2o_at_its_visb", 283.16, 4, {0, 1, 0, 0, N, N}, 0.001},
+    {"n2_at_its_visb", 46.14, 4, {0, 0, 1, 0, N, N}, 0.001},
+    {"o2_at_its_visb", 51.5, 4, {0, 0, 0, 1, N, N}, 0.001},
+    {"mixture_250", 250, 4, {0.12, 0.10, 0.75, 0.03, N, N}, 0.0002425020706448326},
+    {"mixture_400", 400, 4, {0.12, 0.10, 0.75, 0.03, N, N}, 3.846119502069488e-05},
+    {"mixture_500", 500, 4, {0.12, 0.10, 0.75, 0.03, N, N}, 2.462956443559691e-05},
+    {"zero_temperature", 0, 4, {0.1, 0.2, 0.3, 0.4, N, N}, Inf},
+    {"zero_temperature_zero_fraction", 0, 4, {0.5, 0.5, 0, 0, N, N}, N},
+    {"zero_count", 0, 0, {N, N, N, N, N, N}, 0.0},
+    {"zero_count_nan_temperature", N, 0, {N, N, N, N, N, N}, 0.0},
+    {"negative_count", N, -4, {N, N, N, N, N, N}, 0.0},
+};
+
+// a1 = 3, b1 = 1, a2 = 4, b2 = 2 unless a row says otherwise.
+#define VK38IF_P {3, 1, 4, 2, N, N}
+inline const LoadingCase kInverseLoadingCases[] = {
+    {"four_outputs", 4, 2, {1, 1, 1, 0}, VK38IF_P, 4, {2, 0.5, 9999999866.485682, 0}},
+    {"one_output", 1, 2, {1, 1, N, N}, VK38IF_P, 1, {2, 0, 0, 0}},
+    {"two_outputs", 2, 2, {1, 1, N, N}, VK38IF_P, 2, {2, 0.5, 0, 0}},
+    {"three_outputs", 3, 2, {1, 1, 1, N}, VK38IF_P, 3, {2, 0.5, 9999999866.485682, 0}},
+    {"zero_outputs", 0, 2, {N, N, N, N}, {N, N, N, N, N, N}, 0, {0, 0, 0, 0}},
+    {"negative_outputs", -3, 2, {N, N, N, N}, {N, N, N, N, N, N}, 0, {0, 0, 0, 0}},
+    {"six_requested", 6, 2, {1, 1, 1, 0}, VK38IF_P, 4, {2, 0.5, 9999999866.485682, 0}},
+    {"leading_dimension_3", 4, 3, {1, 1, 1, 0}, {3, 1, 77, 4, 2, 88}, 4,
+     {2, 0.5, 9999999866.485682, 0}},
+    {"h2o_saturated", 2, 2, {1, 2, N, N}, VK38IF_P, 2, {-1, Inf, 0, 0}},
+    {"joint_saturation", 2, 2, {1, 1, N, N}, {2, 1, 4, 2, N, N}, 2, {Inf, 0.5, 0, 0}},
+    {"all_zero", 4, 2, {0, 0, 0, 0}, {0, 0, 0, 0, N, N}, 4, {N, N, 0, 0}},
+    {"beyond_saturation", 2, 2, {1, 3, N, N}, VK38IF_P, 2, {-0.4, -1.5, 0, 0}},
+    {"zero_loadings", 4, 2, {0, 0, 0, 0}, VK38IF_P, 4, {0, 0, 0, 0}},
+    {"inert_divided_not_multiplied", 4, 2, {1, 1, -1, 0.0025}, VK38IF_P, 4,
+     {2, 0.5, -9999999866.485682, 24999999.666214205}},
+    {"inert_tiny_loading", 3, 2, {1, 1, 1e-10, N}, VK38IF_P, 3, {2, 0.5, 0.9999999866485683, 0}},
+    {"grouping_shows", 2, 2, {0.7, 0.1, N, N}, {2.5, 0.3, 2.5, 0.1, N, N}, 2,
+     {0.3070175438596491, 0.040160642570281124, 0, 0}},
+};
+#undef VK38IF_P
+
+// Frame of a single-output routine: XIN = (z...) for the molar mass, (T, NaN, z...) for the
+// others, with IPXIN = (1) or (1, 2, 3), IPYOUT = (1), and a marker behind the output.
+inline Frame mixture_frame(Routine r, const MixtureCase &c) {
+  Frame f;
+  if (r == Routine::kMolarMass) {
+    f.ipxin = {1};
+  } else {
+    f.xin = {c.t, N};
+    f.ipxin = {1, 2, 3};
+  }
+  f.xin.insert(f.xin.end(), c.z, c.z + 6);
+  f.iin = {c.nc};
+  f.yout = {kMarker, kMarker};
+  f.nout = 1;
+  return f;
+}
+
+inline std::vector<double> mixture_expected(const MixtureCase &c) { return {c.expected, kMarker}; }
+
+// Frame of the inverse-loading routine: XIN = (NaN, NaN, w(1..4), P, NaN) with
+// IPXIN = (1, 2, 3, 7, 7 + 2 ld); IIN = (-9, ld, 123456), of which only IIN(2) is read;
+// six output elements holding markers.
+inline Frame loading_frame(const LoadingCase &c) {
+  Frame f;
+  f.xin = {N, N, c.w[0], c.w[1], c.w[2], c.w[3]};
+  f.xin.insert(f.xin.end(), c.p, c.p + 2 * c.ld);
+  f.xin.push_back(N);
+  f.ipxin = {1, 2, 3, 7, 7 + 2 * c.ld};
+  f.iin = {-9, c.ld, 123456};
+  f.yout.assign(6, kMarker);
+  f.nout = c.nout;
+  return f;
+}
+
+inline std::vector<double> loading_expected(const LoadingCase &c) {
+  std::vector<double> y(6, kMarker);
+  for (int k = 0; k < c.written; ++k) y[static_cast<size_t>(k)] = c.y[k];
+  return y;
+}
+
+}  // namespace vk38if::test
+
+#endif  // VK38IF_TESTS_WORKED_RESULTS_H
