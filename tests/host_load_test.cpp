@@ -10,10 +10,14 @@
 
 #include "library_loader.h"
 #include "support/x87.h"
+#include "support/frame.h"
 #include "worked_results.h"
 
 namespace vk38if::test {
 namespace {
+
+// The worked-result tables and their frames.
+using namespace vk38if::host;
 
 class HostLoad : public ::testing::Test {
  protected:

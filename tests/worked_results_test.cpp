@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "support/linked.h"
+#include "support/frame.h"
 #include "worked_results.h"
 
 namespace vk38if::test {
 namespace {
+
+// The worked-result tables and their frames.
+using namespace vk38if::host;
 
 class MolarMass : public ::testing::TestWithParam<MixtureCase> {};
 class Enthalpy : public ::testing::TestWithParam<MixtureCase> {};

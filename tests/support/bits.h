@@ -1,63 +1,19 @@
-// bits.h: bit-exact comparison of doubles. Same bits, except that any NaN equals any NaN;
-// +0 and -0 differ. A mismatch prints both values as %a, decimal and hex bits, and their
-// distance in units in the last place.
+// bits.h: the bit-exact comparison of tools/common/double_bits.h as a GoogleTest assertion.
 #ifndef VK38IF_TESTS_BITS_H
 #define VK38IF_TESTS_BITS_H
 
 #include <gtest/gtest.h>
 
-#include <cinttypes>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <string>
+#include "double_bits.h"
 
 namespace vk38if::test {
 
-inline std::uint64_t bits_of(double x) {
-  std::uint64_t u;
-  std::memcpy(&u, &x, sizeof u);
-  return u;
-}
-
-inline double from_bits(std::uint64_t u) {
-  double x;
-  std::memcpy(&x, &u, sizeof x);
-  return x;
-}
-
-inline bool same_result(double expected, double actual) {
-  if (std::isnan(expected) && std::isnan(actual)) return true;
-  return bits_of(expected) == bits_of(actual);
-}
-
-// Units in the last place between two doubles, on the line of all doubles ordered by value
-// (-0 and +0 are one apart). Saturates at UINT64_MAX; NaN gives UINT64_MAX.
-inline std::uint64_t ulp_distance(double a, double b) {
-  if (std::isnan(a) || std::isnan(b)) return UINT64_MAX;
-  auto key = [](double x) {
-    const std::uint64_t u = bits_of(x);
-    // Negative doubles below the positives, in value order.
-    return (u >> 63) ? ~u : (u | (std::uint64_t{1} << 63));
-  };
-  const std::uint64_t ka = key(a);
-  const std::uint64_t kb = key(b);
-  return ka > kb ? ka - kb : kb - ka;
-}
-
-inline std::string describe(double x) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%a (%.17g, 0x%016" PRIX64 ")", x, x, bits_of(x));
-  return buf;
-}
-
-inline std::string describe_mismatch(double expected, double actual) {
-  std::string s = "expected " + describe(expected) + "\n  actual   " + describe(actual);
-  const std::uint64_t d = ulp_distance(expected, actual);
-  if (d != UINT64_MAX) s += "\n  distance " + std::to_string(d) + " ulp";
-  return s;
-}
+using host::bits_of;
+using host::describe;
+using host::describe_mismatch;
+using host::from_bits;
+using host::same_result;
+using host::ulp_distance;
 
 inline ::testing::AssertionResult SameResult(double expected, double actual) {
   if (same_result(expected, actual)) return ::testing::AssertionSuccess();

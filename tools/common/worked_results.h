@@ -1,16 +1,16 @@
 // worked_results.h: worked results of the four routines, each worked out by hand from the
 // formulas and the fixed order of evaluation, as tables of frames and expected outputs.
 // Values that must never be read are NaN, so a stray read turns the result into NaN.
-#ifndef VK38IF_TESTS_WORKED_RESULTS_H
-#define VK38IF_TESTS_WORKED_RESULTS_H
+#ifndef VK38IF_TOOLS_WORKED_RESULTS_H
+#define VK38IF_TOOLS_WORKED_RESULTS_H
 
 #include <cstdint>
 #include <ostream>
 #include <vector>
 
-#include "support/frame.h"
+#include "host_frame.h"
 
-namespace vk38if::test {
+namespace vk38if::host {
 
 namespace worked {
 inline constexpr double N = kNaN;
@@ -38,7 +38,7 @@ struct LoadingCase {
   double y[4];
 };
 
-// gtest prints a case by its name instead of its bytes.
+// Test frameworks print a case by its name instead of its bytes.
 inline void PrintTo(const MixtureCase &c, std::ostream *os) { *os << c.name; }
 inline void PrintTo(const LoadingCase &c, std::ostream *os) { *os << c.name; }
 
@@ -168,6 +168,6 @@ inline std::vector<double> loading_expected(const LoadingCase &c) {
   return y;
 }
 
-}  // namespace vk38if::test
+}  // namespace vk38if::host
 
-#endif  // VK38IF_TESTS_WORKED_RESULTS_H
+#endif  // VK38IF_TOOLS_WORKED_RESULTS_H

@@ -1,0 +1,98 @@
+// host_frame.h: a host call frame held in vectors, a call of any routine on it through
+// resolved pointers, and the check of YOUT and ISTAT after the call.
+#ifndef VK38IF_TOOLS_HOST_FRAME_H
+#define VK38IF_TOOLS_HOST_FRAME_H
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "double_bits.h"
+#include "library_loader.h"
+
+namespace vk38if::host {
+
+enum class Routine { kMolarMass, kEnthalpy, kInverseLoading, kViscosity };
+
+inline const char *export_name(Routine r) {
+  switch (r) {
+    case Routine::kMolarMass: return "VK38IF_PUAVMOLW";
+    case Routine::kEnthalpy: return "VK38IF_PUGENTHM";
+    case Routine::kInverseLoading: return "VK38IF_PUGISOW";
+    case Routine::kViscosity: return "VK38IF_PUGVISC";
+  }
+  return "?";
+}
+
+// A quiet NaN with a payload of its own: an output element that must be left alone keeps
+// exactly these bits, which no computed NaN has.
+inline const double kMarker = from_bits(0x7FF8DEADBEEF0042u);
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+inline constexpr double kInf = std::numeric_limits<double>::infinity();
+inline constexpr std::int64_t kStatusPreset = -7;
+
+// Everything a host passes. The arrays are exactly as long as the frame needs.
+struct Frame {
+  std::vector<double> xin;
+  std::vector<std::int64_t> iin;
+  std::vector<double> yout;
+  std::int64_t nout = 0;
+  std::vector<std::int64_t> ipxin;
+  std::vector<std::int64_t> ipyout{1};
+  std::int64_t istat = kStatusPreset;
+};
+
+// Junk for argument positions 8 to 11 of the inverse-loading routine, never read.
+struct ExtraArgs {
+  const void *arg8 = reinterpret_cast<const void *>(std::uintptr_t{0xDEADBEEF});
+  const void *arg9 = nullptr;
+  const void *arg10 = reinterpret_cast<const void *>(std::uintptr_t{1});
+  const void *arg11 = reinterpret_cast<const void *>(~std::uintptr_t{0});
+};
+
+inline void call(const Routines &routines, Routine r, Frame &f, ExtraArgs extra = {}) {
+  const double *x = f.xin.data();
+  const std::int64_t *i = f.iin.data();
+  double *y = f.yout.data();
+  switch (r) {
+    case Routine::kMolarMass:
+      routines.molar_mass(x, i, y, &f.nout, f.ipxin.data(), f.ipyout.data(), &f.istat);
+      break;
+    case Routine::kEnthalpy:
+      routines.enthalpy(x, i, y, &f.nout, f.ipxin.data(), f.ipyout.data(), &f.istat);
+      break;
+    case Routine::kViscosity:
+      routines.viscosity(x, i, y, &f.nout, f.ipxin.data(), f.ipyout.data(), &f.istat);
+      break;
+    case Routine::kInverseLoading:
+      routines.inverse_loading(x, i, y, &f.nout, f.ipxin.data(), f.ipyout.data(), &f.istat,
+                               extra.arg8, extra.arg9, extra.arg10, extra.arg11);
+      break;
+  }
+}
+
+// Checks YOUT element by element: a marker must keep its exact bits, a result must match by
+// the NaN rule of same_result; then ISTAT. Returns "" when all match, else the first mismatch.
+inline std::string first_mismatch(const std::vector<double> &expected, const Frame &after,
+                                  std::int64_t expected_status = 1) {
+  if (expected.size() != after.yout.size()) return "YOUT size changed";
+  for (size_t k = 0; k < expected.size(); ++k) {
+    const bool keep = bits_of(expected[k]) == bits_of(kMarker);
+    const bool ok = keep ? bits_of(after.yout[k]) == bits_of(kMarker)
+                         : same_result(expected[k], after.yout[k]);
+    if (!ok) {
+      return "YOUT(" + std::to_string(k + 1) + ") " + (keep ? "must be left alone\n  " : "") +
+             describe_mismatch(expected[k], after.yout[k]);
+    }
+  }
+  if (after.istat != expected_status) {
+    return "ISTAT is " + std::to_string(after.istat) + ", expected " +
+           std::to_string(expected_status);
+  }
+  return "";
+}
+
+}  // namespace vk38if::host
+
+#endif  // VK38IF_TOOLS_HOST_FRAME_H
