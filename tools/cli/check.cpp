@@ -148,11 +148,13 @@ bool matches(const CheckCase &c, const Frame &after, Tally &tally, Mismatch *m) 
       }
       continue;
     }
+    const std::int64_t output = static_cast<std::int64_t>(k) + 2 - after.ipyout[0];
     const std::uint64_t d = host::ulp_distance(want, got);
     if (d != UINT64_MAX && d > tally.worst_ulp) tally.worst_ulp = d;
     if (!host::same_result(want, got)) {
       const bool first = ok;
-      fail(element, element + " " + host::describe_mismatch(want, got));
+      fail(element, "output " + std::to_string(output) + ", " + element + "\n  " +
+                        host::describe_mismatch(want, got));
       if (first) {
         m->has_values = true;
         m->expected = want;
@@ -246,9 +248,10 @@ void print_text(const Report &r) {
     }
   }
   for (const Mismatch &m : r.failures) {
-    std::printf("FAIL %s %s (%s), %s\n  inputs   %s\n  %s\n", host::export_name(m.c->routine),
-                m.c->name.c_str(), m.c->source.c_str(), r.passes[m.pass].label.c_str(),
-                m.c->inputs.c_str(), m.text.c_str());
+    const std::string pass = r.passes.size() > 1 ? ", " + r.passes[m.pass].label : "";
+    std::printf("FAIL %s %s (%s)%s\n  inputs   %s\n  %s\n", host::export_name(m.c->routine),
+                m.c->name.c_str(), m.c->source.c_str(), pass.c_str(), m.c->inputs.c_str(),
+                m.text.c_str());
   }
   if (r.mismatches > r.failures.size()) {
     std::printf("... and %d more mismatches\n",

@@ -1,16 +1,16 @@
 // vectors.cpp: finding and reading the vector files.
 #include "vectors.h"
 
+#include <algorithm>
+
 #include "library.h"
 #include "library_loader.h"
 #include "text.h"
+#include "vector_file.h"
 
 namespace vk38if::cli {
 
 namespace {
-
-const char *const kFiles[] = {"molar_mass.txt", "enthalpy.txt", "viscosity.txt",
-                              "inverse_loading.txt"};
 
 std::string joined(const std::string &dir, const char *file) {
   if (!dir.empty() && (dir.back() == '/' || dir.back() == '\\')) return dir + file;
@@ -18,21 +18,40 @@ std::string joined(const std::string &dir, const char *file) {
 }
 
 bool holds_vectors(const std::string &dir) {
-  for (const char *f : kFiles) {
-    if (file_exists(joined(dir, f))) return true;
+  for (host::Routine r : {host::Routine::kMolarMass, host::Routine::kEnthalpy,
+                          host::Routine::kViscosity, host::Routine::kInverseLoading}) {
+    if (file_exists(joined(dir, host::vector_file_name(r)))) return true;
   }
   return false;
 }
 
 void read_files(VectorSet &set) {
-  for (const char *f : kFiles) {
-    const std::string path = joined(set.directory, f);
-    if (!file_exists(path)) {
-      set.error = path + " is missing";
+  const host::Routine routines[] = {host::Routine::kMolarMass, host::Routine::kEnthalpy,
+                                    host::Routine::kViscosity, host::Routine::kInverseLoading};
+  for (host::Routine r : routines) {
+    const char *file = host::vector_file_name(r);
+    std::string error;
+    const std::vector<host::VectorRow> rows =
+        host::read_vector_file(joined(set.directory, file), r, &error);
+    if (!error.empty()) {
+      set.error = error;
       return;
     }
+    set.files.push_back(std::string(file) + ": " + std::to_string(rows.size()) + " rows");
+    for (const host::VectorRow &row : rows) {
+      const std::string name = std::string(file) + ":" + std::to_string(row.line);
+      std::string inputs;
+      if (r == host::Routine::kInverseLoading) {
+        inputs = loading_inputs(row.count, row.ld, std::vector<double>(row.z, row.z + 4),
+                                std::vector<double>(row.p, row.p + 4));
+      } else {
+        const size_t shown = static_cast<size_t>(std::clamp<std::int64_t>(row.count, 0, 6));
+        inputs = mixture_inputs(r, row.t, row.count, std::vector<double>(row.z, row.z + shown));
+      }
+      set.cases.push_back(
+          CheckCase{r, name, "vector file", inputs, host::frame_of(row), host::expected_yout(row)});
+    }
   }
-  set.error = "this build of vk38if cannot read vector files yet";
 }
 
 }  // namespace
