@@ -108,6 +108,8 @@ struct Tally {
   size_t cases = 0;
   size_t mismatches = 0;
   std::uint64_t worst_ulp = 0;
+  // Mismatches with no distance in ulp: NaN against a number, a stray write, a wrong ISTAT.
+  size_t unmeasured = 0;
 };
 
 struct Mismatch {
@@ -208,6 +210,9 @@ void run_pass(const host::Routines &routines, const std::vector<CheckCase> &case
     Mismatch m;
     if (!matches(c, after, t, &m)) {
       ++t.mismatches;
+      if (!m.has_values || host::ulp_distance(m.expected, m.actual) == UINT64_MAX) {
+        ++t.unmeasured;
+      }
       ++report.mismatches;
       if (report.failures.size() < kShownFailures) {
         m.c = &c;
@@ -218,7 +223,11 @@ void run_pass(const host::Routines &routines, const std::vector<CheckCase> &case
   }
 }
 
-std::string ulp_text(std::uint64_t d) { return std::to_string(d) + " ulp"; }
+std::string worst_text(const Tally &t) {
+  std::string s = std::to_string(t.worst_ulp) + " ulp";
+  if (t.unmeasured > 0) s += " (" + std::to_string(t.unmeasured) + " not measurable in ulp)";
+  return s;
+}
 
 void print_text(const Report &r) {
   std::printf("library   %s\n", r.library.c_str());
@@ -244,7 +253,7 @@ void print_text(const Report &r) {
       const Tally &t = p.tallies[k];
       std::printf("  %-16s %5d cases  %5d mismatches  worst %s\n", host::export_name(kAll[k]),
                   static_cast<int>(t.cases), static_cast<int>(t.mismatches),
-                  ulp_text(t.worst_ulp).c_str());
+                  worst_text(t).c_str());
     }
   }
   for (const Mismatch &m : r.failures) {
@@ -296,6 +305,7 @@ void print_json(const Report &r) {
       j.key("cases").integer(static_cast<std::int64_t>(t.cases));
       j.key("mismatches").integer(static_cast<std::int64_t>(t.mismatches));
       j.key("worst_ulp").integer(static_cast<std::int64_t>(t.worst_ulp));
+      j.key("unmeasured").integer(static_cast<std::int64_t>(t.unmeasured));
       j.close('}');
     }
     j.close(']');
@@ -315,7 +325,9 @@ void print_json(const Report &r) {
     if (m.has_values) {
       j.key("expected").str(host::describe(m.expected));
       j.key("actual").str(host::describe(m.actual));
-      j.key("ulp").integer(static_cast<std::int64_t>(host::ulp_distance(m.expected, m.actual)));
+      const std::uint64_t d = host::ulp_distance(m.expected, m.actual);
+      j.key("ulp");
+      d == UINT64_MAX ? j.null() : j.integer(static_cast<std::int64_t>(d));
     }
     j.key("message").str(m.text);
     j.close('}');

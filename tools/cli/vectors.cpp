@@ -61,7 +61,7 @@ VectorSet find_vectors(const std::string *given) {
   if (given) {
     set.searched = {*given};
   } else {
-    set.searched = {host::executable_directory() + "../share/vk38if/vectors"};
+    set.searched = {beside_executable("../share/vk38if/vectors")};
 #if defined(VK38IF_SOURCE_VECTORS)
     set.searched.push_back(VK38IF_SOURCE_VECTORS);
 #endif
