@@ -87,9 +87,7 @@ std::vector<CheckCase> worked_cases() {
       {Routine::kViscosity, {std::begin(host::kViscosityCases), std::end(host::kViscosityCases)}}};
   for (const auto &[r, table] : tables) {
     for (const host::MixtureCase &m : table) {
-      const size_t shown = m.nc <= 0 ? 0 : m.nc < 6 ? static_cast<size_t>(m.nc) : 6;
-      CheckCase c{r, m.name, "worked result",
-                  mixture_inputs(r, m.t, m.nc, std::vector<double>(m.z, m.z + shown)),
+      CheckCase c{r, m.name, "worked result", mixture_inputs(r, m.t, m.nc, m.z),
                   host::mixture_frame(r, m), host::mixture_expected(m)};
       cases.push_back(std::move(c));
     }
