@@ -270,8 +270,10 @@ void print_text(const Report &r) {
   } else if (r.mismatches > 0) {
     std::printf("check: FAILED: %d of %d case runs mismatched\n",
                 static_cast<int>(r.mismatches), static_cast<int>(r.case_runs));
+  } else if (!r.vectors.error.empty()) {
+    std::printf("check: FAILED: %s\n", r.vectors.error.c_str());
   } else {
-    std::printf("check: FAILED\n");
+    std::printf("check: FAILED: ordinals 1 to 4 do not resolve to the four names in order\n");
   }
 }
 
