@@ -9,9 +9,9 @@
 #include <string>
 
 #include "library_loader.h"
-#include "support/x87.h"
 #include "support/frame.h"
 #include "worked_results.h"
+#include "x87.h"
 
 namespace vk38if::test {
 namespace {

@@ -1,11 +1,12 @@
-// x87.h: reads and sets the x87 control word. A DLL runs under its host's control word:
-// 64-bit Windows starts programs at 0x27F (53-bit precision), Wine's main thread at 0x37F.
-#ifndef VK38IF_TESTS_X87_H
-#define VK38IF_TESTS_X87_H
+// x87.h: reads and sets the x87 control word (x86-64, GCC or clang). A DLL runs under its host's
+// control word: 64-bit Windows starts programs at 0x27F (53-bit precision), Wine's main thread
+// at 0x37F.
+#ifndef VK38IF_TOOLS_X87_H
+#define VK38IF_TOOLS_X87_H
 
 #include <cstdint>
 
-namespace vk38if::test {
+namespace vk38if::host {
 
 inline constexpr std::uint16_t kX87Windows = 0x27F;  // 53-bit precision, the Windows x64 default
 inline constexpr std::uint16_t kX87Extended = 0x37F; // 64-bit precision, glibc's and Wine's
@@ -32,6 +33,6 @@ class X87ControlWordScope {
   std::uint16_t saved_;
 };
 
-}  // namespace vk38if::test
+}  // namespace vk38if::host
 
-#endif  // VK38IF_TESTS_X87_H
+#endif  // VK38IF_TOOLS_X87_H

@@ -1,0 +1,76 @@
+! vk38if.f90: Fortran interfaces of the four vk38if gas-mixture property routines.
+!
+! Compile this file with your program and `use vk38if`; link against the vk38if library
+! (libvk38if.so.1 or vk38if.dll). Every argument is passed by reference, as the routines
+! expect. Reals are real(c_double), integers integer(c_int64_t). Positions in IPXIN and
+! IPYOUT are 1-based: real input k begins at XIN(IPXIN(k)), output j is YOUT(IPYOUT(1)+j-1).
+! Components are always in the order 1 CO2, 2 H2O, 3 N2, 4 O2. Nothing is validated, and
+! every routine sets ISTAT to 1.
+module vk38if
+  use, intrinsic :: iso_c_binding, only: c_double, c_int64_t
+  implicit none
+  private
+  public :: VK38IF_PUAVMOLW, VK38IF_PUGENTHM, VK38IF_PUGISOW, VK38IF_PUGVISC
+
+  interface
+    ! Mean molar mass, g/mol. Real input 1: z(1..NC). IIN(1) = NC (NC <= 0 gives 0,
+    ! above 4 is taken as 4). NOUT is not read.
+    subroutine VK38IF_PUAVMOLW(XIN, IIN, YOUT, NOUT, IPXIN, IPYOUT, ISTAT) &
+        bind(C, name="VK38IF_PUAVMOLW")
+      import :: c_double, c_int64_t
+      real(c_double), intent(in) :: XIN(*)
+      integer(c_int64_t), intent(in) :: IIN(*)
+      real(c_double), intent(inout) :: YOUT(*)
+      integer(c_int64_t), intent(in) :: NOUT
+      integer(c_int64_t), intent(in) :: IPXIN(*)
+      integer(c_int64_t), intent(in) :: IPYOUT(*)
+      integer(c_int64_t), intent(out) :: ISTAT
+    end subroutine VK38IF_PUAVMOLW
+
+    ! Molar enthalpy relative to 273.15 K, kJ/mol. Real inputs 1: T in K, 2: never read,
+    ! 3: z(1..NC). IIN(1) = NC. NOUT is not read.
+    subroutine VK38IF_PUGENTHM(XIN, IIN, YOUT, NOUT, IPXIN, IPYOUT, ISTAT) &
+        bind(C, name="VK38IF_PUGENTHM")
+      import :: c_double, c_int64_t
+      real(c_double), intent(in) :: XIN(*)
+      integer(c_int64_t), intent(in) :: IIN(*)
+      real(c_double), intent(inout) :: YOUT(*)
+      integer(c_int64_t), intent(in) :: NOUT
+      integer(c_int64_t), intent(in) :: IPXIN(*)
+      integer(c_int64_t), intent(in) :: IPYOUT(*)
+      integer(c_int64_t), intent(out) :: ISTAT
+    end subroutine VK38IF_PUGENTHM
+
+    ! Gas-side values in equilibrium with adsorbed loadings. Real inputs 3: w(1..4),
+    ! 4: parameters P column by column with leading dimension IIN(2), column c = (a_c, b_c)
+    ! for c = 1, 2; real inputs 1, 2 and 5 are never read. Writes min(NOUT, 4) outputs.
+    ! ARG8 to ARG11 carry nothing: leave them out (they are then passed as null), but the
+    ! interface keeps them, so that the caller reserves the argument space of all eleven.
+    subroutine VK38IF_PUGISOW(XIN, IIN, YOUT, NOUT, IPXIN, IPYOUT, ISTAT, &
+                              ARG8, ARG9, ARG10, ARG11) bind(C, name="VK38IF_PUGISOW")
+      import :: c_double, c_int64_t
+      real(c_double), intent(in) :: XIN(*)
+      integer(c_int64_t), intent(in) :: IIN(*)
+      real(c_double), intent(inout) :: YOUT(*)
+      integer(c_int64_t), intent(in) :: NOUT
+      integer(c_int64_t), intent(in) :: IPXIN(*)
+      integer(c_int64_t), intent(in) :: IPYOUT(*)
+      integer(c_int64_t), intent(out) :: ISTAT
+      type(*), intent(in), optional :: ARG8, ARG9, ARG10, ARG11
+    end subroutine VK38IF_PUGISOW
+
+    ! Mixture viscosity, Pa s. Real inputs 1: T in K, 2: never read, 3: z(1..NC).
+    ! IIN(1) = NC. NOUT is not read.
+    subroutine VK38IF_PUGVISC(XIN, IIN, YOUT, NOUT, IPXIN, IPYOUT, ISTAT) &
+        bind(C, name="VK38IF_PUGVISC")
+      import :: c_double, c_int64_t
+      real(c_double), intent(in) :: XIN(*)
+      integer(c_int64_t), intent(in) :: IIN(*)
+      real(c_double), intent(inout) :: YOUT(*)
+      integer(c_int64_t), intent(in) :: NOUT
+      integer(c_int64_t), intent(in) :: IPXIN(*)
+      integer(c_int64_t), intent(in) :: IPYOUT(*)
+      integer(c_int64_t), intent(out) :: ISTAT
+    end subroutine VK38IF_PUGVISC
+  end interface
+end module vk38if

@@ -1,0 +1,31 @@
+# run_cli.cmake: runs the vk38if tool and checks its exit status and its output.
+#   cmake -DCOMMAND=<emulator;program;args> -DSTATUS=<n> [-DEXPECT=<regex;...>]
+#         [-DJSON=<key path=value;...>] -P run_cli.cmake
+# Every regex of EXPECT must match the output (stdout and stderr together). Each JSON item
+# "a.0.b=value" parses the output as JSON and compares the member at that path.
+execute_process(COMMAND ${COMMAND} OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE rc)
+string(REPLACE "\r" "" out "${out}")
+set(problems "")
+if(NOT rc STREQUAL STATUS)
+  string(APPEND problems "exit status ${rc}, expected ${STATUS}\n")
+endif()
+foreach(regex IN LISTS EXPECT)
+  if(NOT out MATCHES "${regex}")
+    string(APPEND problems "output does not match: ${regex}\n")
+  endif()
+endforeach()
+foreach(item IN LISTS JSON)
+  string(REGEX MATCH "^([^=]+)=(.*)$" _ "${item}")
+  set(want "${CMAKE_MATCH_2}")
+  string(REPLACE "." ";" path "${CMAKE_MATCH_1}")
+  string(JSON got ERROR_VARIABLE json_error GET "${out}" ${path})
+  if(json_error)
+    string(APPEND problems "JSON ${CMAKE_MATCH_1}: ${json_error}\n")
+  elseif(NOT got STREQUAL want)
+    string(APPEND problems "JSON ${CMAKE_MATCH_1} is '${got}', expected '${want}'\n")
+  endif()
+endforeach()
+if(problems)
+  list(JOIN COMMAND " " shown)
+  message(FATAL_ERROR "${shown}\n${problems}--- output:\n${out}")
+endif()

@@ -1,0 +1,32 @@
+// check_case.h: one call that `vk38if check` makes: the frame before the call, YOUT as it
+// must be after it (markers where nothing may be written), and where the case comes from.
+#ifndef VK38IF_CLI_CHECK_CASE_H
+#define VK38IF_CLI_CHECK_CASE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host_frame.h"
+
+namespace vk38if::cli {
+
+struct CheckCase {
+  host::Routine routine;
+  std::string name;    // "tenths", "enthalpy.txt:17"
+  std::string source;  // "worked result", "vector file"
+  std::string inputs;  // the inputs in words, for a failure report
+  host::Frame frame;
+  std::vector<double> expected;  // YOUT after the call; host::kMarker where left alone
+};
+
+// "T = 298.15, NC = 4, z = 0.25 0.25 0.25 0.25" (no T for the molar mass).
+std::string mixture_inputs(host::Routine r, double t, std::int64_t nc,
+                           const std::vector<double> &z);
+// "NOUT = 4, L = 2, w = 1 1 1 0, P = 3 1 4 2 (column by column)".
+std::string loading_inputs(std::int64_t nout, std::int64_t ld, const std::vector<double> &w,
+                           const std::vector<double> &p);
+
+}  // namespace vk38if::cli
+
+#endif  // VK38IF_CLI_CHECK_CASE_H

@@ -1,0 +1,128 @@
+// text.cpp: numbers and options of the command line.
+#include "text.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace vk38if::cli {
+
+std::string shortest(double x) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x);
+  return std::string(buf, r.ptr);
+}
+
+std::string shortest_list(const std::vector<double> &values, const char *sep) {
+  std::string s;
+  for (size_t k = 0; k < values.size(); ++k) {
+    if (k > 0) s += sep;
+    s += shortest(values[k]);
+  }
+  return s;
+}
+
+namespace {
+
+std::string quoted(std::string_view what, std::string_view text) {
+  return std::string(what) + ": '" + std::string(text) + "'";
+}
+
+}  // namespace
+
+double parse_double(std::string_view text, std::string_view what) {
+  std::string_view digits = text;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  double x = 0;
+  const char *end = digits.data() + digits.size();
+  const auto r = std::from_chars(digits.data(), end, x, std::chars_format::general);
+  if (digits.empty() || r.ec == std::errc::invalid_argument || r.ptr != end) {
+    throw UsageError(quoted(what, text) + " is not a number");
+  }
+  if (r.ec == std::errc::result_out_of_range) {
+    throw UsageError(quoted(what, text) + " is out of the range of a double");
+  }
+  return x;
+}
+
+std::int64_t parse_int64(std::string_view text, std::string_view what) {
+  std::string_view digits = text;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  std::int64_t n = 0;
+  const char *end = digits.data() + digits.size();
+  const auto r = std::from_chars(digits.data(), end, n);
+  if (digits.empty() || r.ec == std::errc::invalid_argument || r.ptr != end) {
+    throw UsageError(quoted(what, text) + " is not a whole number");
+  }
+  if (r.ec == std::errc::result_out_of_range) {
+    throw UsageError(quoted(what, text) + " is out of the range of a 64-bit integer");
+  }
+  return n;
+}
+
+std::vector<double> parse_double_list(std::string_view text, std::string_view what) {
+  std::vector<double> values;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = text.find(',', start);
+    const std::string_view item = text.substr(start, comma - start);
+    if (item.empty()) {
+      throw UsageError(quoted(what, text) + " has an empty item; give numbers such as 0.1,0.9");
+    }
+    values.push_back(parse_double(item, what));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return values;
+}
+
+Options::Options(const std::vector<std::string> &args, std::initializer_list<OptionSpec> spec,
+                 size_t max_positional) {
+  for (size_t k = 0; k < args.size(); ++k) {
+    const std::string &arg = args[k];
+    if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
+      if (arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9')) {
+        throw UsageError("unknown option " + arg);
+      }
+      if (positional_.size() == max_positional) {
+        throw UsageError("unexpected argument '" + arg + "'");
+      }
+      positional_.push_back(arg);
+      continue;
+    }
+    const size_t eq = arg.find('=');
+    const std::string name = arg.substr(0, eq);
+    const OptionSpec *known = nullptr;
+    for (const OptionSpec &s : spec) {
+      if (name == s.name) known = &s;
+    }
+    if (!known) throw UsageError("unknown option " + name);
+    if (values_.count(name)) throw UsageError(name + " given twice");
+    std::string value;
+    if (known->takes_value) {
+      if (eq != std::string::npos) {
+        value = arg.substr(eq + 1);
+      } else if (k + 1 < args.size() && args[k + 1].compare(0, 2, "--") != 0) {
+        value = args[++k];
+      } else {
+        throw UsageError(name + " needs a value");
+      }
+    } else if (eq != std::string::npos) {
+      throw UsageError(name + " takes no value");
+    }
+    values_[name] = value;
+  }
+}
+
+const std::string *Options::value(const std::string &name) const {
+  const auto it = values_.find(name);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+bool wants_help(const std::vector<std::string> &args) {
+  for (const std::string &a : args) {
+    if (a == "--help" || a == "-h") return true;
+  }
+  return false;
+}
+
+}  // namespace vk38if::cli

@@ -1,0 +1,315 @@
+// vector_file.h: reads the bulk test vectors of tests/vectors/ (one text file per routine)
+// into rows, and turns a row into the host call frame and the YOUT expected after the call.
+//
+// File format. Lines starting with '#' are the header, blank lines are ignored, every other
+// line is a data row of fields separated by single spaces: counts (NC, NOUT, L) in signed
+// decimal, every double as exactly 16 lowercase hex digits of its bit pattern.
+//   molar_mass.txt       NC z1 z2 z3 z4 z5 z6 M
+//   enthalpy.txt         NC T z1 z2 z3 z4 z5 z6 H
+//   viscosity.txt        NC T z1 z2 z3 z4 z5 z6 V
+//   inverse_loading.txt  NOUT L w1 w2 w3 w4 a1 b1 a2 b2 y1 y2 y3 y4
+// In inverse_loading.txt an output that the routine does not write (k > min(NOUT, 4), or
+// NOUT <= 0) is '-', and every output that it writes is a double.
+// The header must hold "# routine <export name>" and "# columns <names above>"; when it holds
+// "# rows <n>", the file must have exactly n data rows (a truncated file is caught).
+//
+// Header-only, no test framework; errors come back as "file:line: message".
+#ifndef VK38IF_TOOLS_VECTOR_FILE_H
+#define VK38IF_TOOLS_VECTOR_FILE_H
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "double_bits.h"
+#include "host_frame.h"
+
+namespace vk38if::host {
+
+// One data row. Fields a routine's file does not have stay at their defaults.
+struct VectorRow {
+  Routine routine = Routine::kMolarMass;
+  int line = 0;              // line number in its file, from 1
+  std::string text;          // the row as written, for messages
+  std::int64_t count = 0;    // NC, or NOUT for the inverse loading
+  std::int64_t ld = 0;       // L, the leading dimension of P (inverse loading only)
+  double t = 0;              // T (enthalpy and viscosity only)
+  double z[6] = {};          // z1..z6, or w1..w4 for the inverse loading
+  double p[4] = {};          // a1 b1 a2 b2 (inverse loading only)
+  int written = 0;           // outputs the routine writes: 1, or min(NOUT, 4) clamped at 0
+  double y[4] = {};          // the expected outputs y[0..written-1]
+};
+
+// File name of a routine's vectors inside the vector directory.
+inline const char *vector_file_name(Routine r) {
+  switch (r) {
+    case Routine::kMolarMass: return "molar_mass.txt";
+    case Routine::kEnthalpy: return "enthalpy.txt";
+    case Routine::kViscosity: return "viscosity.txt";
+    case Routine::kInverseLoading: return "inverse_loading.txt";
+  }
+  return "?";
+}
+
+// The "# columns" line of a routine's file, without the "# columns ".
+inline const char *vector_columns(Routine r) {
+  switch (r) {
+    case Routine::kMolarMass: return "NC z1 z2 z3 z4 z5 z6 M";
+    case Routine::kEnthalpy: return "NC T z1 z2 z3 z4 z5 z6 H";
+    case Routine::kViscosity: return "NC T z1 z2 z3 z4 z5 z6 V";
+    case Routine::kInverseLoading: return "NOUT L w1 w2 w3 w4 a1 b1 a2 b2 y1 y2 y3 y4";
+  }
+  return "?";
+}
+
+// The directory that holds the vector files, with a trailing '/': the environment variable
+// VK38IF_VECTOR_DIR if set, else the compile definition VK38IF_VECTOR_DIR, else "".
+inline std::string vector_directory() {
+  std::string dir;
+  if (const char *env = std::getenv("VK38IF_VECTOR_DIR")) {
+    dir = env;
+  } else {
+#ifdef VK38IF_VECTOR_DIR
+    dir = VK38IF_VECTOR_DIR;
+#endif
+  }
+  if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
+  return dir;
+}
+
+inline std::string vector_file_path(Routine r) { return vector_directory() + vector_file_name(r); }
+
+namespace vector_file_detail {
+
+inline std::vector<std::string> split_fields(const std::string &line) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t space = line.find(' ', start);
+    fields.push_back(line.substr(start, space == std::string::npos ? std::string::npos
+                                                                   : space - start));
+    if (space == std::string::npos) return fields;
+    start = space + 1;
+  }
+}
+
+// Signed decimal, nothing else (no '+', no spaces, no overflow).
+inline bool parse_count(const std::string &s, std::int64_t *out) {
+  if (s.empty() || s.size() > 20) return false;
+  const size_t first = s[0] == '-' ? 1 : 0;
+  if (first == s.size()) return false;
+  for (size_t k = first; k < s.size(); ++k) {
+    if (s[k] < '0' || s[k] > '9') return false;
+  }
+  errno = 0;
+  char *end = nullptr;
+  const long long v = std::strtoll(s.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0') return false;
+  *out = static_cast<std::int64_t>(v);
+  return true;
+}
+
+// Exactly 16 lowercase hex digits.
+inline bool parse_bits(const std::string &s, double *out) {
+  if (s.size() != 16) return false;
+  std::uint64_t u = 0;
+  for (char c : s) {
+    unsigned digit;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<unsigned>(c - '0');
+    } else if (c >= 'a' && c <= 'f') {
+      digit = static_cast<unsigned>(c - 'a' + 10);
+    } else {
+      return false;
+    }
+    u = (u << 4) | digit;
+  }
+  *out = from_bits(u);
+  return true;
+}
+
+// Parses one data row; returns "" or what is wrong with it.
+inline std::string parse_row(const std::string &line, Routine r, VectorRow *row) {
+  const std::vector<std::string> f = split_fields(line);
+  const bool loading = r == Routine::kInverseLoading;
+  const size_t want = loading ? 14 : (r == Routine::kMolarMass ? 8 : 9);
+  if (f.size() != want) {
+    return "expected " + std::to_string(want) + " fields separated by single spaces, found " +
+           std::to_string(f.size());
+  }
+  size_t k = 0;
+  auto count = [&](std::int64_t *out, const char *what) -> std::string {
+    const std::string &s = f[k++];
+    return parse_count(s, out) ? "" : std::string(what) + " '" + s + "' is not a signed decimal";
+  };
+  auto real = [&](double *out) -> std::string {
+    const std::string &s = f[k++];
+    return parse_bits(s, out) ? ""
+                              : "field " + std::to_string(k) + " '" + s +
+                                    "' is not 16 lowercase hex digits";
+  };
+  std::string e;
+  if (!loading) {
+    if (!(e = count(&row->count, "NC")).empty()) return e;
+    if (r != Routine::kMolarMass && !(e = real(&row->t)).empty()) return e;
+    for (double &z : row->z) {
+      if (!(e = real(&z)).empty()) return e;
+    }
+    row->written = 1;
+    return real(&row->y[0]);
+  }
+  if (!(e = count(&row->count, "NOUT")).empty()) return e;
+  if (!(e = count(&row->ld, "L")).empty()) return e;
+  for (int j = 0; j < 4; ++j) {
+    if (!(e = real(&row->z[j])).empty()) return e;
+  }
+  for (double &p : row->p) {
+    if (!(e = real(&p)).empty()) return e;
+  }
+  // The frame holds L rows per column, so an absurd L would only exhaust memory.
+  if (row->ld < 2 || row->ld > 1000) {
+    return "L is " + std::to_string(row->ld) + ", outside 2 to 1000";
+  }
+  row->written = static_cast<int>(std::clamp<std::int64_t>(row->count, 0, 4));
+  for (int j = 0; j < 4; ++j) {
+    if (j < row->written) {
+      if (!(e = real(&row->y[j])).empty()) return e;
+    } else if (f[k++] != "-") {
+      return "y" + std::to_string(j + 1) + " must be '-': NOUT " + std::to_string(row->count) +
+             " leaves it unwritten";
+    }
+  }
+  return "";
+}
+
+}  // namespace vector_file_detail
+
+// Parses the text of a vector file; name is used in messages. On failure returns no rows and
+// sets *error (if given) to "name:line: message".
+inline std::vector<VectorRow> parse_vector_text(const std::string &text, Routine r,
+                                                const std::string &name, std::string *error) {
+  namespace d = vector_file_detail;
+  std::vector<VectorRow> rows;
+  bool routine_seen = false;
+  bool columns_seen = false;
+  std::int64_t declared_rows = -1;
+  int line_number = 0;
+  auto fail = [&](int at, const std::string &message) {
+    if (error) *error = name + ":" + std::to_string(at) + ": " + message;
+    return std::vector<VectorRow>{};
+  };
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    ++line_number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    if (line[0] == '#') {
+      const std::string routine_key = "# routine ";
+      const std::string columns_key = "# columns ";
+      const std::string rows_key = "# rows ";
+      if (line.compare(0, routine_key.size(), routine_key) == 0) {
+        const std::string named = line.substr(routine_key.size());
+        if (named != export_name(r)) {
+          return fail(line_number, "the file holds vectors of " + named + ", not of " +
+                                       export_name(r));
+        }
+        routine_seen = true;
+      } else if (line.compare(0, columns_key.size(), columns_key) == 0) {
+        if (line.substr(columns_key.size()) != vector_columns(r)) {
+          return fail(line_number, std::string("the columns must be: ") + vector_columns(r));
+        }
+        columns_seen = true;
+      } else if (line.compare(0, rows_key.size(), rows_key) == 0) {
+        if (!d::parse_count(line.substr(rows_key.size()), &declared_rows) || declared_rows < 0) {
+          return fail(line_number, "the row count is not a decimal number");
+        }
+      }
+      continue;
+    }
+    VectorRow row;
+    row.routine = r;
+    row.line = line_number;
+    row.text = line;
+    const std::string wrong = d::parse_row(line, r, &row);
+    if (!wrong.empty()) return fail(line_number, wrong);
+    rows.push_back(std::move(row));
+  }
+  if (!routine_seen) return fail(line_number, "no '# routine' line in the header");
+  if (!columns_seen) return fail(line_number, "no '# columns' line in the header");
+  if (declared_rows >= 0 && static_cast<std::int64_t>(rows.size()) != declared_rows) {
+    return fail(line_number, "the header declares " + std::to_string(declared_rows) +
+                                 " rows, the file holds " + std::to_string(rows.size()));
+  }
+  if (error) error->clear();
+  return rows;
+}
+
+// Reads and parses a vector file. On failure returns no rows and sets *error.
+inline std::vector<VectorRow> read_vector_file(const std::string &path, Routine r,
+                                               std::string *error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = path + ": cannot open the file";
+    return {};
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    if (error) *error = path + ": read error";
+    return {};
+  }
+  return parse_vector_text(text, r, path, error);
+}
+
+// The frame that a host passes for a row. Single-output routines: XIN = (T, NaN, z1..z6) with
+// IPXIN = (1, 2, 3), or XIN = (z1..z6) with IPXIN = (1) for the molar mass; IIN = (NC);
+// YOUT = (marker, marker). Inverse loading: XIN = (NaN, NaN, w1..w4, P, NaN), P column by
+// column with rows 3..L NaN, IPXIN = (1, 2, 3, 7, 7 + 2L); IIN = (-9, L, 123456); YOUT =
+// six markers. NaN stands wherever an element must not be read.
+inline Frame frame_of(const VectorRow &row) {
+  Frame f;
+  if (row.routine == Routine::kInverseLoading) {
+    f.xin = {kNaN, kNaN, row.z[0], row.z[1], row.z[2], row.z[3]};
+    const size_t ld = static_cast<size_t>(row.ld);
+    for (size_t c = 0; c < 2; ++c) {
+      f.xin.push_back(row.p[2 * c]);
+      f.xin.push_back(row.p[2 * c + 1]);
+      f.xin.insert(f.xin.end(), ld - 2, kNaN);
+    }
+    f.xin.push_back(kNaN);
+    f.ipxin = {1, 2, 3, 7, 7 + 2 * row.ld};
+    f.iin = {-9, row.ld, 123456};
+    f.yout.assign(6, kMarker);
+    f.nout = row.count;
+    return f;
+  }
+  if (row.routine == Routine::kMolarMass) {
+    f.ipxin = {1};
+  } else {
+    f.xin = {row.t, kNaN};
+    f.ipxin = {1, 2, 3};
+  }
+  f.xin.insert(f.xin.end(), row.z, row.z + 6);
+  f.iin = {row.count};
+  f.yout = {kMarker, kMarker};
+  f.nout = 1;
+  return f;
+}
+
+// YOUT as it must be after the call on frame_of(row): the outputs written, markers elsewhere.
+inline std::vector<double> expected_yout(const VectorRow &row) {
+  std::vector<double> y(row.routine == Routine::kInverseLoading ? 6 : 2, kMarker);
+  for (int k = 0; k < row.written; ++k) y[static_cast<size_t>(k)] = row.y[k];
+  return y;
+}
+
+}  // namespace vk38if::host
+
+#endif  // VK38IF_TOOLS_VECTOR_FILE_H
