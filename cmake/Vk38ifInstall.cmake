@@ -5,7 +5,8 @@
 #   lib/cmake/vk38if/        vk38ifConfig.cmake, vk38ifConfigVersion.cmake, vk38ifTargets*.cmake
 #   lib/pkgconfig/vk38if.pc
 #   share/vk38if/vectors/    the test vectors that `vk38if check` runs
-#   README, LICENSE, CHANGELOG and docs/: at the top on Windows, share/doc/vk38if/ elsewhere
+#   README, LICENSE, CHANGELOG, docs/ and examples/host.c: at the top on Windows,
+#                            share/doc/vk38if/ elsewhere
 # Included last from the top-level CMakeLists.txt, so that every target is known here.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -43,6 +44,7 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
               ${PROJECT_SOURCE_DIR}/CHANGELOG.md
         DESTINATION ${VK38IF_DOC_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/examples/host.c DESTINATION ${VK38IF_DOC_DIR}/examples)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${VK38IF_DOC_DIR}/docs
         FILES_MATCHING PATTERN "*.md" PATTERN "*.svg" PATTERN plot EXCLUDE)
 
