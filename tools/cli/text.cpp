@@ -75,7 +75,7 @@ std::vector<double> parse_double_list(std::string_view text, std::string_view wh
   return values;
 }
 
-Options::Options(const std::vector<std::string> &args, std::initializer_list<OptionSpec> spec,
+Options::Options(const std::vector<std::string> &args, std::initializer_list<OptionSpec> known_options,
                  size_t max_positional) {
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string &arg = args[k];
@@ -92,7 +92,7 @@ Options::Options(const std::vector<std::string> &args, std::initializer_list<Opt
     const size_t eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
     const OptionSpec *known = nullptr;
-    for (const OptionSpec &s : spec) {
+    for (const OptionSpec &s : known_options) {
       if (name == s.name) known = &s;
     }
     if (!known) throw UsageError("unknown option " + name);

@@ -46,7 +46,7 @@ struct OptionSpec {
 // unknown option, a missing value or an option given twice is a UsageError.
 class Options {
  public:
-  Options(const std::vector<std::string> &args, std::initializer_list<OptionSpec> spec,
+  Options(const std::vector<std::string> &args, std::initializer_list<OptionSpec> known_options,
           size_t max_positional);
   bool has(const std::string &name) const { return values_.count(name) != 0; }
   // The value of an option that takes one, or null when it was not given.
