@@ -12,16 +12,16 @@
 
 #include "library_loader.h"
 #include "support/frame.h"
-#include "x87.h"
 #include "vector_file.h"
+#include "x87.h"
 
 namespace vk38if::test {
 namespace {
 
-using host::VectorRow;
-using host::X87ControlWordScope;
 using host::kX87Extended;
 using host::kX87Windows;
+using host::VectorRow;
+using host::X87ControlWordScope;
 using host::x87_control_word;
 
 // One routine's file at one x87 control word.

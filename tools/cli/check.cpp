@@ -87,9 +87,7 @@ std::vector<CheckCase> worked_cases() {
       {Routine::kViscosity, {std::begin(host::kViscosityCases), std::end(host::kViscosityCases)}}};
   for (const auto &[r, table] : tables) {
     for (const host::MixtureCase &m : table) {
-      const size_t shown = m.nc <= 0 ? 0 : m.nc < 6 ? static_cast<size_t>(m.nc) : 6;
-      CheckCase c{r, m.name, "worked result",
-                  mixture_inputs(r, m.t, m.nc, std::vector<double>(m.z, m.z + shown)),
+      CheckCase c{r, m.name, "worked result", mixture_inputs(r, m.t, m.nc, m.z),
                   host::mixture_frame(r, m), host::mixture_expected(m)};
       cases.push_back(std::move(c));
     }
@@ -108,6 +106,8 @@ struct Tally {
   size_t cases = 0;
   size_t mismatches = 0;
   std::uint64_t worst_ulp = 0;
+  // Mismatches with no distance in ulp: NaN against a number, a stray write, a wrong ISTAT.
+  size_t unmeasured = 0;
 };
 
 struct Mismatch {
@@ -208,6 +208,9 @@ void run_pass(const host::Routines &routines, const std::vector<CheckCase> &case
     Mismatch m;
     if (!matches(c, after, t, &m)) {
       ++t.mismatches;
+      if (!m.has_values || host::ulp_distance(m.expected, m.actual) == UINT64_MAX) {
+        ++t.unmeasured;
+      }
       ++report.mismatches;
       if (report.failures.size() < kShownFailures) {
         m.c = &c;
@@ -218,7 +221,11 @@ void run_pass(const host::Routines &routines, const std::vector<CheckCase> &case
   }
 }
 
-std::string ulp_text(std::uint64_t d) { return std::to_string(d) + " ulp"; }
+std::string worst_text(const Tally &t) {
+  std::string s = std::to_string(t.worst_ulp) + " ulp";
+  if (t.unmeasured > 0) s += " (" + std::to_string(t.unmeasured) + " not measurable in ulp)";
+  return s;
+}
 
 void print_text(const Report &r) {
   std::printf("library   %s\n", r.library.c_str());
@@ -244,7 +251,7 @@ void print_text(const Report &r) {
       const Tally &t = p.tallies[k];
       std::printf("  %-16s %5d cases  %5d mismatches  worst %s\n", host::export_name(kAll[k]),
                   static_cast<int>(t.cases), static_cast<int>(t.mismatches),
-                  ulp_text(t.worst_ulp).c_str());
+                  worst_text(t).c_str());
     }
   }
   for (const Mismatch &m : r.failures) {
@@ -263,8 +270,10 @@ void print_text(const Report &r) {
   } else if (r.mismatches > 0) {
     std::printf("check: FAILED: %d of %d case runs mismatched\n",
                 static_cast<int>(r.mismatches), static_cast<int>(r.case_runs));
+  } else if (!r.vectors.error.empty()) {
+    std::printf("check: FAILED: %s\n", r.vectors.error.c_str());
   } else {
-    std::printf("check: FAILED\n");
+    std::printf("check: FAILED: ordinals 1 to 4 do not resolve to the four names in order\n");
   }
 }
 
@@ -296,6 +305,7 @@ void print_json(const Report &r) {
       j.key("cases").integer(static_cast<std::int64_t>(t.cases));
       j.key("mismatches").integer(static_cast<std::int64_t>(t.mismatches));
       j.key("worst_ulp").integer(static_cast<std::int64_t>(t.worst_ulp));
+      j.key("unmeasured").integer(static_cast<std::int64_t>(t.unmeasured));
       j.close('}');
     }
     j.close(']');
@@ -315,7 +325,9 @@ void print_json(const Report &r) {
     if (m.has_values) {
       j.key("expected").str(host::describe(m.expected));
       j.key("actual").str(host::describe(m.actual));
-      j.key("ulp").integer(static_cast<std::int64_t>(host::ulp_distance(m.expected, m.actual)));
+      const std::uint64_t d = host::ulp_distance(m.expected, m.actual);
+      j.key("ulp");
+      d == UINT64_MAX ? j.null() : j.integer(static_cast<std::int64_t>(d));
     }
     j.key("message").str(m.text);
     j.close('}');

@@ -1,16 +1,18 @@
 // check_case.cpp: the inputs of a case in words.
 #include "check_case.h"
 
+#include <algorithm>
+
 #include "text.h"
 
 namespace vk38if::cli {
 
-std::string mixture_inputs(host::Routine r, double t, std::int64_t nc,
-                           const std::vector<double> &z) {
+std::string mixture_inputs(host::Routine r, double t, std::int64_t nc, const double (&z)[6]) {
   std::string s;
   if (r != host::Routine::kMolarMass) s = "T = " + shortest(t) + ", ";
   s += "NC = " + std::to_string(nc);
-  if (!z.empty()) s += ", z = " + shortest_list(z);
+  const std::int64_t shown = std::clamp<std::int64_t>(nc, 0, 6);
+  if (shown > 0) s += ", z = " + shortest_list(std::vector<double>(z, z + shown));
   return s;
 }
 

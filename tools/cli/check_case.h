@@ -20,9 +20,9 @@ struct CheckCase {
   std::vector<double> expected;  // YOUT after the call; host::kMarker where left alone
 };
 
-// "T = 298.15, NC = 4, z = 0.25 0.25 0.25 0.25" (no T for the molar mass).
-std::string mixture_inputs(host::Routine r, double t, std::int64_t nc,
-                           const std::vector<double> &z);
+// "T = 298.15, NC = 4, z = 0.25 0.25 0.25 0.25" (no T for the molar mass): the NC mole
+// fractions a call reads, and z(5), z(6) when NC says so (they are then left unread).
+std::string mixture_inputs(host::Routine r, double t, std::int64_t nc, const double (&z)[6]);
 // "NOUT = 4, L = 2, w = 1 1 1 0, P = 3 1 4 2 (column by column)".
 std::string loading_inputs(std::int64_t nout, std::int64_t ld, const std::vector<double> &w,
                            const std::vector<double> &p);

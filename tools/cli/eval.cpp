@@ -42,8 +42,9 @@ Example:
 const char kSweepHelp[] = R"(Usage: vk38if sweep --T START:STOP:STEP --z A,B,C,D [--csv] [--library PATH]
 
 Prints the molar mass, the enthalpy and the viscosity of one mixture at the temperatures
-START, START + STEP, ... up to STOP (included when it falls on the grid), as aligned
-columns, or with --csv as comma-separated values under the header
+START + k * STEP (each formed in double arithmetic from k), k = 0, 1, ..., up to STOP
+(included when it falls on the grid), as aligned columns, or with --csv as comma-separated
+values under the header
 T_K,molar_mass_g_per_mol,enthalpy_kJ_per_mol,viscosity_Pa_s.
 Numbers are the shortest decimals that read back as the same doubles.
 

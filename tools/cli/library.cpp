@@ -7,8 +7,8 @@
 namespace vk38if::cli {
 
 std::vector<std::string> default_library_paths() {
-  const std::string dir = host::executable_directory();
-  return {dir + VK38IF_LIBRARY_FILE, dir + "../lib/" + VK38IF_LIBRARY_FILE};
+  return {beside_executable(VK38IF_LIBRARY_FILE),
+          beside_executable(std::string("../lib/") + VK38IF_LIBRARY_FILE)};
 }
 
 std::string library_path(const Options &options) {

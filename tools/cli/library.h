@@ -29,6 +29,17 @@ struct LoadedLibrary {
 };
 LoadedLibrary load_library(const std::string &path);
 
+// The executable's directory followed by a relative path written with '/', in the
+// separator of the platform ("..\\lib\\" on Windows).
+inline std::string beside_executable(std::string relative) {
+#if defined(_WIN32)
+  for (char &c : relative) {
+    if (c == '/') c = '\\';
+  }
+#endif
+  return host::executable_directory() + relative;
+}
+
 inline bool file_exists(const std::string &path) {
   std::FILE *f = std::fopen(path.c_str(), "rb");
   if (f) std::fclose(f);

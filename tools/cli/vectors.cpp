@@ -1,8 +1,6 @@
 // vectors.cpp: finding and reading the vector files.
 #include "vectors.h"
 
-#include <algorithm>
-
 #include "library.h"
 #include "library_loader.h"
 #include "text.h"
@@ -45,8 +43,7 @@ void read_files(VectorSet &set) {
         inputs = loading_inputs(row.count, row.ld, std::vector<double>(row.z, row.z + 4),
                                 std::vector<double>(row.p, row.p + 4));
       } else {
-        const size_t shown = static_cast<size_t>(std::clamp<std::int64_t>(row.count, 0, 6));
-        inputs = mixture_inputs(r, row.t, row.count, std::vector<double>(row.z, row.z + shown));
+        inputs = mixture_inputs(r, row.t, row.count, row.z);
       }
       set.cases.push_back(
           CheckCase{r, name, "vector file", inputs, host::frame_of(row), host::expected_yout(row)});
@@ -61,7 +58,7 @@ VectorSet find_vectors(const std::string *given) {
   if (given) {
     set.searched = {*given};
   } else {
-    set.searched = {host::executable_directory() + "../share/vk38if/vectors"};
+    set.searched = {beside_executable("../share/vk38if/vectors")};
 #if defined(VK38IF_SOURCE_VECTORS)
     set.searched.push_back(VK38IF_SOURCE_VECTORS);
 #endif
