@@ -1,0 +1,84 @@
+# Vk38ifInstall.cmake: what `cmake --install` lays out, and the CPack archives made from it.
+#   include/                 vk38if.h, vk38if.f90
+#   lib/                     libvk38if.so* (Linux); vk38if.lib, the import library, and vk38if.def (Windows)
+#   bin/                     vk38if.dll (Windows), the vk38if tool
+#   lib/cmake/vk38if/        vk38ifConfig.cmake, vk38ifConfigVersion.cmake, vk38ifTargets*.cmake
+#   lib/pkgconfig/vk38if.pc
+#   share/vk38if/vectors/    the test vectors that `vk38if check` runs
+#   README, LICENSE, CHANGELOG, docs/ and examples/host.c: at the top on Windows,
+#                            share/doc/vk38if/ elsewhere
+# Included last from the top-level CMakeLists.txt, so that every target is known here.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(VK38IF_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/vk38if)
+if(WIN32)
+  set(VK38IF_DOC_DIR .)
+else()
+  set(VK38IF_DOC_DIR ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+install(TARGETS vk38if EXPORT vk38ifTargets
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/include/vk38if.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+if(EXISTS ${PROJECT_SOURCE_DIR}/include/vk38if.f90)
+  install(FILES ${PROJECT_SOURCE_DIR}/include/vk38if.f90 DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+endif()
+if(WIN32)
+  # With the .def a user of another toolchain can make an import library of their own.
+  install(FILES ${PROJECT_SOURCE_DIR}/src/frame/vk38if.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endif()
+
+# The command-line tool finds the library beside itself or in ../lib, and the vectors in
+# ../share/vk38if/vectors.
+if(TARGET vk38if_cli)
+  install(TARGETS vk38if_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+file(GLOB VK38IF_VECTOR_FILES ${PROJECT_SOURCE_DIR}/tests/vectors/*.txt)
+if(VK38IF_VECTOR_FILES)
+  install(FILES ${VK38IF_VECTOR_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/vectors)
+endif()
+
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+              ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+        DESTINATION ${VK38IF_DOC_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/examples/host.c DESTINATION ${VK38IF_DOC_DIR}/examples)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${VK38IF_DOC_DIR}/docs
+        FILES_MATCHING PATTERN "*.md" PATTERN "*.svg" PATTERN plot EXCLUDE)
+
+# find_package(vk38if): the imported target vk38if::vk38if, relocatable with the tree.
+install(EXPORT vk38ifTargets NAMESPACE vk38if:: DESTINATION ${VK38IF_CMAKE_DIR})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/vk38ifConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/vk38ifConfig.cmake INSTALL_DESTINATION ${VK38IF_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/vk38ifConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/vk38ifConfig.cmake
+              ${PROJECT_BINARY_DIR}/vk38ifConfigVersion.cmake
+        DESTINATION ${VK38IF_CMAKE_DIR})
+
+# pkg-config: prefix found from the .pc file's own place, so an unpacked archive works as is.
+file(RELATIVE_PATH VK38IF_PC_TO_PREFIX
+  /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" VK38IF_PC_TO_PREFIX "${VK38IF_PC_TO_PREFIX}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/vk38if.pc.in ${PROJECT_BINARY_DIR}/vk38if.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/vk38if.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# CPack: vk38if-<version>-win64.zip and vk38if-<version>-linux-x86_64.tar.gz.
+set(CPACK_PACKAGE_NAME vk38if)
+set(CPACK_PACKAGE_VENDOR "vk38if developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME win64)
+else()
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_SYSTEM_NAME linux-${CMAKE_SYSTEM_PROCESSOR})
+endif()
+set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
+set(CPACK_SOURCE_GENERATOR "")
+include(CPack)
