@@ -30,8 +30,8 @@ the worst distance in units in the last place. On Windows it runs everything a s
 time with the x87 control word at 0x27F, the 64-bit Windows default. For the first few
 failing cases it prints the inputs and the expected and actual values (%a and decimal).
 
-Vector files are looked for in DIR, else in <program directory>/../share/vk38if/vectors/,
-else in the source tree's tests/vectors. If none is found, check says so and runs the
+Vector files are looked for in DIR, else in <program directory>/../share/vk38if/vectors/
+(the install tree and the build tree both have them there). If none is found, check says so and runs the
 built-in worked results alone; it then passes when those pass.
 
 Options:

@@ -59,9 +59,6 @@ VectorSet find_vectors(const std::string *given) {
     set.searched = {*given};
   } else {
     set.searched = {beside_executable("../share/vk38if/vectors")};
-#if defined(VK38IF_SOURCE_VECTORS)
-    set.searched.push_back(VK38IF_SOURCE_VECTORS);
-#endif
   }
   for (const std::string &dir : set.searched) {
     if (holds_vectors(dir)) {

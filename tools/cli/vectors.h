@@ -24,7 +24,7 @@ struct VectorSet {
 };
 
 // Looks in *given (a UsageError if it holds no vector file), else in
-// <program directory>/../share/vk38if/vectors/, else in the source tree's tests/vectors, and
+// <program directory>/../share/vk38if/vectors/ (in the install and the build tree alike), and
 // reads the four files of the first directory that holds any of them.
 VectorSet find_vectors(const std::string *given);
 
