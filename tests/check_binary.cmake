@@ -1,5 +1,6 @@
 # check_binary.cmake: what the built library exports and imports.
-#   cmake -DLIBRARY=<file> -DFORMAT=elf|pe -DOBJDUMP=<objdump> [-DNM=<nm>] -P check_binary.cmake
+#   cmake -DLIBRARY=<file> -DFORMAT=elf|pe -DOBJDUMP=<objdump> [-DNM=<nm>]
+#         [-DALSO_NEEDED=<regex of one more ELF dependency>] -P check_binary.cmake
 # ELF: exactly the four routines are defined in the dynamic symbol table, and the library
 # needs nothing but libc and libm. PE: exactly the four names at ordinals 1 to 4 in
 # alphabetical order, imports from KERNEL32.dll and msvcrt.dll only, and pow among them.
@@ -33,7 +34,8 @@ if(FORMAT STREQUAL "elf")
   endif()
   string(REGEX MATCHALL "NEEDED +[^\n]+" needed "${headers}")
   foreach(line IN LISTS needed)
-    if(NOT line MATCHES "NEEDED +(libc\\.so\\.6|libm\\.so\\.6)$")
+    if(NOT line MATCHES "NEEDED +(libc\\.so\\.6|libm\\.so\\.6)$" AND
+       NOT (DEFINED ALSO_NEEDED AND line MATCHES "NEEDED +${ALSO_NEEDED}$"))
       fail("unexpected dependency: ${line}")
     endif()
   endforeach()

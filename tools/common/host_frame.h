@@ -51,25 +51,40 @@ struct ExtraArgs {
   const void *arg11 = reinterpret_cast<const void *>(~std::uintptr_t{0});
 };
 
-inline void call(const Routines &routines, Routine r, Frame &f, ExtraArgs extra = {}) {
-  const double *x = f.xin.data();
-  const std::int64_t *i = f.iin.data();
-  double *y = f.yout.data();
+// The seven argument positions as a host passes them, for frames held outside a Frame.
+struct FrameArgs {
+  const double *xin;
+  const std::int64_t *iin;
+  double *yout;
+  const std::int64_t *nout;
+  const std::int64_t *ipxin;
+  const std::int64_t *ipyout;
+  std::int64_t *istat;
+};
+
+inline void call(const Routines &routines, Routine r, const FrameArgs &a, ExtraArgs extra = {}) {
   switch (r) {
     case Routine::kMolarMass:
-      routines.molar_mass(x, i, y, &f.nout, f.ipxin.data(), f.ipyout.data(), &f.istat);
+      routines.molar_mass(a.xin, a.iin, a.yout, a.nout, a.ipxin, a.ipyout, a.istat);
       break;
     case Routine::kEnthalpy:
-      routines.enthalpy(x, i, y, &f.nout, f.ipxin.data(), f.ipyout.data(), &f.istat);
+      routines.enthalpy(a.xin, a.iin, a.yout, a.nout, a.ipxin, a.ipyout, a.istat);
       break;
     case Routine::kViscosity:
-      routines.viscosity(x, i, y, &f.nout, f.ipxin.data(), f.ipyout.data(), &f.istat);
+      routines.viscosity(a.xin, a.iin, a.yout, a.nout, a.ipxin, a.ipyout, a.istat);
       break;
     case Routine::kInverseLoading:
-      routines.inverse_loading(x, i, y, &f.nout, f.ipxin.data(), f.ipyout.data(), &f.istat,
+      routines.inverse_loading(a.xin, a.iin, a.yout, a.nout, a.ipxin, a.ipyout, a.istat,
                                extra.arg8, extra.arg9, extra.arg10, extra.arg11);
       break;
   }
+}
+
+inline void call(const Routines &routines, Routine r, Frame &f, ExtraArgs extra = {}) {
+  call(routines, r,
+       FrameArgs{f.xin.data(), f.iin.data(), f.yout.data(), &f.nout, f.ipxin.data(),
+                 f.ipyout.data(), &f.istat},
+       extra);
 }
 
 // Checks YOUT element by element: a marker must keep its exact bits, a result must match by

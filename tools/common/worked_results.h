@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "host_frame.h"
@@ -166,6 +167,32 @@ inline std::vector<double> loading_expected(const LoadingCase &c) {
   std::vector<double> y(6, kMarker);
   for (int k = 0; k < c.written; ++k) y[static_cast<size_t>(k)] = c.y[k];
   return y;
+}
+
+// Every worked result of the four tables as one call: a name unique across the tables
+// ("enthalpy_mixture_400"), the routine, its frame and the YOUT expected after the call.
+struct WorkedCall {
+  std::string name;
+  Routine routine;
+  Frame frame;
+  std::vector<double> expected;
+};
+
+inline std::vector<WorkedCall> worked_calls() {
+  std::vector<WorkedCall> calls;
+  auto add_mixtures = [&calls](Routine r, const char *prefix, const auto &table) {
+    for (const MixtureCase &c : table) {
+      calls.push_back({std::string(prefix) + c.name, r, mixture_frame(r, c), mixture_expected(c)});
+    }
+  };
+  add_mixtures(Routine::kMolarMass, "molar_mass_", kMolarMassCases);
+  add_mixtures(Routine::kEnthalpy, "enthalpy_", kEnthalpyCases);
+  add_mixtures(Routine::kViscosity, "viscosity_", kViscosityCases);
+  for (const LoadingCase &c : kInverseLoadingCases) {
+    calls.push_back({std::string("inverse_loading_") + c.name, Routine::kInverseLoading,
+                     loading_frame(c), loading_expected(c)});
+  }
+  return calls;
 }
 
 }  // namespace vk38if::host

@@ -1,10 +1,11 @@
-// x87.h: reads and sets the x87 control word (x86-64, GCC or clang). A DLL runs under its host's
-// control word: 64-bit Windows starts programs at 0x27F (53-bit precision), Wine's main thread
-// at 0x37F.
+// x87.h: reads and sets the x87 control word, and MXCSR, the SSE control and status register
+// (x86-64, GCC or clang). A DLL runs under its host's control word: 64-bit Windows starts
+// programs at 0x27F (53-bit precision), Wine's main thread at 0x37F.
 #ifndef VK38IF_TOOLS_X87_H
 #define VK38IF_TOOLS_X87_H
 
 #include <cstdint>
+#include <xmmintrin.h>
 
 namespace vk38if::host {
 
@@ -18,6 +19,14 @@ inline std::uint16_t x87_control_word() {
 }
 
 inline void set_x87_control_word(std::uint16_t cw) { __asm__ volatile("fldcw %0" : : "m"(cw)); }
+
+// MXCSR: bits 0-5 are the sticky exception flags, 6 DAZ, 7-12 the exception masks, 13-14 the
+// rounding control, 15 FTZ. 0x1F80 (all masked, round to nearest) is every platform's default.
+inline constexpr std::uint32_t kMxcsrDefault = 0x1F80;
+inline constexpr std::uint32_t kMxcsrFlags = 0x3F;
+
+inline std::uint32_t mxcsr() { return _mm_getcsr(); }
+inline void set_mxcsr(std::uint32_t value) { _mm_setcsr(value); }
 
 // Sets the control word for a scope and restores the previous one after it.
 class X87ControlWordScope {
