@@ -87,6 +87,47 @@ inline void call(const Routines &routines, Routine r, Frame &f, ExtraArgs extra 
        extra);
 }
 
+// The frame of a single-output routine as the tests and the tool lay it out: XIN = (z(1..6))
+// with IPXIN = (1) for the molar mass, XIN = (T, NaN, z(1..6)) with IPXIN = (1, 2, 3) for the
+// others; IIN = (count); YOUT = (marker, marker), the second one never written.
+inline Frame mixture_frame(Routine r, double t, std::int64_t count, const double *z6) {
+  Frame f;
+  if (r == Routine::kMolarMass) {
+    f.ipxin = {1};
+  } else {
+    f.xin = {t, kNaN};
+    f.ipxin = {1, 2, 3};
+  }
+  f.xin.insert(f.xin.end(), z6, z6 + 6);
+  f.iin = {count};
+  f.yout = {kMarker, kMarker};
+  f.nout = 1;
+  return f;
+}
+
+// The frame of the inverse-loading routine: XIN = (NaN, NaN, w(1..4), P, NaN), P being the
+// 2 * ld values of its two columns, with IPXIN = (1, 2, 3, 7, 7 + 2 ld); IIN = (-9, ld, 123456),
+// of which only IIN(2) is read; six output elements holding markers.
+inline Frame loading_frame(std::int64_t nout, std::int64_t ld, const double *w4,
+                           const double *p) {
+  Frame f;
+  f.xin = {kNaN, kNaN, w4[0], w4[1], w4[2], w4[3]};
+  f.xin.insert(f.xin.end(), p, p + 2 * ld);
+  f.xin.push_back(kNaN);
+  f.ipxin = {1, 2, 3, 7, 7 + 2 * ld};
+  f.iin = {-9, ld, 123456};
+  f.yout.assign(6, kMarker);
+  f.nout = nout;
+  return f;
+}
+
+// YOUT as it must be after the call: y(1..written), then markers up to size elements.
+inline std::vector<double> expected_outputs(size_t size, const double *y, int written) {
+  std::vector<double> out(size, kMarker);
+  for (int k = 0; k < written; ++k) out[static_cast<size_t>(k)] = y[k];
+  return out;
+}
+
 // Checks YOUT element by element: a marker must keep its exact bits, a result must match by
 // the NaN rule of same_result; then ISTAT. Returns "" when all match, else the first mismatch.
 inline std::string first_mismatch(const std::vector<double> &expected, const Frame &after,

@@ -268,46 +268,24 @@ inline std::vector<VectorRow> read_vector_file(const std::string &path, Routine 
   return parse_vector_text(text, r, path, error);
 }
 
-// The frame that a host passes for a row. Single-output routines: XIN = (T, NaN, z1..z6) with
-// IPXIN = (1, 2, 3), or XIN = (z1..z6) with IPXIN = (1) for the molar mass; IIN = (NC);
-// YOUT = (marker, marker). Inverse loading: XIN = (NaN, NaN, w1..w4, P, NaN), P column by
-// column with rows 3..L NaN, IPXIN = (1, 2, 3, 7, 7 + 2L); IIN = (-9, L, 123456); YOUT =
-// six markers. NaN stands wherever an element must not be read.
+// The frame that a host passes for a row (layouts in host_frame.h). NaN stands wherever an
+// element must not be read, including rows 3..L of the parameter columns.
 inline Frame frame_of(const VectorRow &row) {
-  Frame f;
-  if (row.routine == Routine::kInverseLoading) {
-    f.xin = {kNaN, kNaN, row.z[0], row.z[1], row.z[2], row.z[3]};
-    const size_t ld = static_cast<size_t>(row.ld);
-    for (size_t c = 0; c < 2; ++c) {
-      f.xin.push_back(row.p[2 * c]);
-      f.xin.push_back(row.p[2 * c + 1]);
-      f.xin.insert(f.xin.end(), ld - 2, kNaN);
-    }
-    f.xin.push_back(kNaN);
-    f.ipxin = {1, 2, 3, 7, 7 + 2 * row.ld};
-    f.iin = {-9, row.ld, 123456};
-    f.yout.assign(6, kMarker);
-    f.nout = row.count;
-    return f;
+  if (row.routine != Routine::kInverseLoading) {
+    return mixture_frame(row.routine, row.t, row.count, row.z);
   }
-  if (row.routine == Routine::kMolarMass) {
-    f.ipxin = {1};
-  } else {
-    f.xin = {row.t, kNaN};
-    f.ipxin = {1, 2, 3};
+  std::vector<double> columns;
+  for (size_t c = 0; c < 2; ++c) {
+    columns.push_back(row.p[2 * c]);
+    columns.push_back(row.p[2 * c + 1]);
+    columns.insert(columns.end(), static_cast<size_t>(row.ld) - 2, kNaN);
   }
-  f.xin.insert(f.xin.end(), row.z, row.z + 6);
-  f.iin = {row.count};
-  f.yout = {kMarker, kMarker};
-  f.nout = 1;
-  return f;
+  return loading_frame(row.count, row.ld, row.z, columns.data());
 }
 
 // YOUT as it must be after the call on frame_of(row): the outputs written, markers elsewhere.
 inline std::vector<double> expected_yout(const VectorRow &row) {
-  std::vector<double> y(row.routine == Routine::kInverseLoading ? 6 : 2, kMarker);
-  for (int k = 0; k < row.written; ++k) y[static_cast<size_t>(k)] = row.y[k];
-  return y;
+  return expected_outputs(row.routine == Routine::kInverseLoading ? 6 : 2, row.y, row.written);
 }
 
 }  // namespace vk38if::host

@@ -129,44 +129,19 @@ inline const LoadingCase kInverseLoadingCases[] = {
 };
 #undef VK38IF_P
 
-// Frame of a single-output routine: XIN = (z...) for the molar mass, (T, NaN, z...) for the
-// others, with IPXIN = (1) or (1, 2, 3), IPYOUT = (1), and a marker behind the output.
+// The frames and expected YOUT of a table row (layouts in host_frame.h).
 inline Frame mixture_frame(Routine r, const MixtureCase &c) {
-  Frame f;
-  if (r == Routine::kMolarMass) {
-    f.ipxin = {1};
-  } else {
-    f.xin = {c.t, N};
-    f.ipxin = {1, 2, 3};
-  }
-  f.xin.insert(f.xin.end(), c.z, c.z + 6);
-  f.iin = {c.nc};
-  f.yout = {kMarker, kMarker};
-  f.nout = 1;
-  return f;
+  return mixture_frame(r, c.t, c.nc, c.z);
 }
 
-inline std::vector<double> mixture_expected(const MixtureCase &c) { return {c.expected, kMarker}; }
-
-// Frame of the inverse-loading routine: XIN = (NaN, NaN, w(1..4), P, NaN) with
-// IPXIN = (1, 2, 3, 7, 7 + 2 ld); IIN = (-9, ld, 123456), of which only IIN(2) is read;
-// six output elements holding markers.
-inline Frame loading_frame(const LoadingCase &c) {
-  Frame f;
-  f.xin = {N, N, c.w[0], c.w[1], c.w[2], c.w[3]};
-  f.xin.insert(f.xin.end(), c.p, c.p + 2 * c.ld);
-  f.xin.push_back(N);
-  f.ipxin = {1, 2, 3, 7, 7 + 2 * c.ld};
-  f.iin = {-9, c.ld, 123456};
-  f.yout.assign(6, kMarker);
-  f.nout = c.nout;
-  return f;
+inline std::vector<double> mixture_expected(const MixtureCase &c) {
+  return expected_outputs(2, &c.expected, 1);
 }
+
+inline Frame loading_frame(const LoadingCase &c) { return loading_frame(c.nout, c.ld, c.w, c.p); }
 
 inline std::vector<double> loading_expected(const LoadingCase &c) {
-  std::vector<double> y(6, kMarker);
-  for (int k = 0; k < c.written; ++k) y[static_cast<size_t>(k)] = c.y[k];
-  return y;
+  return expected_outputs(6, c.y, c.written);
 }
 
 // Every worked result of the four tables as one call: a name unique across the tables
