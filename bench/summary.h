@@ -40,8 +40,9 @@ inline constexpr FloorRow kFloorRows[] = {
     {"pow_floor", "pow floor, 4 calls"},
 };
 // Thread scaling: calls per second at N threads at least this fraction of N times one thread's,
-// up to the physical core count.
+// up to the physical core count. The floor's scaling is the machine's own.
 inline constexpr double kLeastScaling = 0.9;
+inline constexpr const char *kScalingFloor = "frame_floor7";
 
 class Summary {
  public:
@@ -75,20 +76,30 @@ class Summary {
 
     if (rates_.empty()) return;
     std::fprintf(out,
-                 "\nThread scaling: independent calls, each thread on frames of its own; "
-                 "ratio = calls/s / (N x calls/s of 1 thread); %u physical cores\n",
+                 "\nThread scaling: independent calls, each thread on frames of its own; %u "
+                 "physical cores\n  ratio = calls/s / (N x calls/s of 1 thread); of floor = "
+                 "ratio / the floor's ratio, since the floor shares nothing and scales as the "
+                 "machine does\n",
                  physical_cores);
-    std::fprintf(out, "%-22s %7s %14s %7s  %s\n", "routine", "threads", "calls/s", "ratio",
-                 "target");
+    std::fprintf(out, "%-22s %7s %14s %7s %8s  %s\n", "subject", "threads", "calls/s", "ratio",
+                 "of floor", "target");
     for (const auto &[key, rate] : rates_) {
-      const auto &[routine, n] = key;
-      const auto one = rates_.find({routine, 1});
-      if (one == rates_.end()) continue;
-      const double ratio = rate / (n * one->second);
-      std::fprintf(out, "%-22s %7d %14.4g %7.3f", routine.c_str(), n, rate, ratio);
-      if (n == 1) {
+      const auto &[subject, n] = key;
+      const double ratio = scaling(subject, n);
+      if (ratio < 0) continue;
+      const bool is_floor = subject == kScalingFloor;
+      std::fprintf(out, "%-22s %7d %14.4g %7.3f", label(subject), n, rate, ratio);
+      const double floor_ratio = scaling(kScalingFloor, n);
+      if (n == 1 || is_floor) {
         std::fprintf(out, "\n");
-      } else if (static_cast<unsigned>(n) > physical_cores) {
+        continue;
+      }
+      if (floor_ratio > 0) {
+        std::fprintf(out, " %8.3f", ratio / floor_ratio);
+      } else {
+        std::fprintf(out, " %8s", "");
+      }
+      if (static_cast<unsigned>(n) > physical_cores) {
         std::fprintf(out, "  none beyond the physical cores\n");
       } else {
         const std::string v = verdict(ratio >= kLeastScaling, 1 - ratio / kLeastScaling);
@@ -98,6 +109,22 @@ class Summary {
   }
 
  private:
+  static const char *label(const std::string &subject) {
+    for (const FloorRow &f : kFloorRows) {
+      if (subject == f.subject) return f.label;
+    }
+    for (const RoutineRow &r : kRoutineRows) {
+      if (subject == r.subject) return r.label;
+    }
+    return subject.c_str();
+  }
+  // Calls per second at n threads over n times that of one thread, or -1 when not measured.
+  double scaling(const std::string &subject, int n) const {
+    const auto one = rates_.find({subject, 1});
+    const auto many = rates_.find({subject, n});
+    if (one == rates_.end() || many == rates_.end()) return -1.0;
+    return many->second / (n * one->second);
+  }
   // Nanoseconds per call, or -1 when not measured.
   double time(const std::string &subject, const char *mode) const {
     const auto it = ns_.find(subject + "/" + mode);

@@ -34,7 +34,6 @@ void latency(benchmark::State &state, const Calls &prototype) {
     keep_each(result, [](const double &x) { benchmark::DoNotOptimize(x); });
     k = next_slot(k);
   }
-  state.SetItemsProcessed(state.iterations());
 }
 
 template <class Calls>
@@ -46,13 +45,13 @@ void throughput(benchmark::State &state, const Calls &prototype) {
     keep_each(result, [](const double &x) { benchmark::DoNotOptimize(x); });
     k = next_slot(k);
   }
-  state.SetItemsProcessed(state.iterations());
 }
 
 constexpr const char *kScalingPrefix = "scaling/";
 
-// Wall-clock time, and besides Google Benchmark's mean, median and spread over repetitions the
-// fastest repetition, which the summary uses.
+// Wall-clock time per call (with several threads: wall time over all threads' calls), and
+// besides Google Benchmark's mean, median and spread over repetitions the fastest repetition,
+// which the summary uses.
 benchmark::internal::Benchmark *timed(benchmark::internal::Benchmark *b) {
   return b->UseRealTime()->ComputeStatistics("min", [](const std::vector<double> &v) {
     return *std::min_element(v.begin(), v.end());
@@ -66,7 +65,9 @@ void register_both(const std::string &subject, const Calls &calls) {
 }
 
 void register_all(const Subjects &s) {
-  for_each_subject(s, [](const char *subject, const auto &calls) { register_both(subject, calls); });
+  for_each_subject(s, [](const char *subject, const auto &calls) {
+    register_both(subject, calls);
+  });
   for_each_scaled_routine(s, [](const char *routine, const MixtureCalls &calls) {
     auto *b = timed(benchmark::RegisterBenchmark((std::string(kScalingPrefix) + routine).c_str(),
                                                  throughput<MixtureCalls>, calls));

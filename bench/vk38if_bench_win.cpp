@@ -122,6 +122,9 @@ double scaling_rate(const Options &o, const MixtureCalls &prototype, int threads
   return best;
 }
 
+constexpr const char *kUsage =
+    "vk38if_bench_win [--library=PATH] [--min-time=SECONDS] [--repetitions=N] [--iterations=N]";
+
 bool parse(int argc, char **argv, Options &o) {
   for (int i = 1; i < argc; ++i) {
     const char *a = argv[i];
@@ -139,8 +142,7 @@ bool parse(int argc, char **argv, Options &o) {
       o.iterations = std::strtoll(a + 13, &end, 10);
       if (*end == '\0' && o.iterations > 0) continue;
     }
-    std::fprintf(stderr, "vk38if_bench_win: unknown or invalid argument '%s' (see the usage at "
-                         "the top of bench/vk38if_bench_win.cpp)\n", a);
+    std::fprintf(stderr, "vk38if_bench_win: invalid argument '%s'; usage: %s\n", a, kUsage);
     return false;
   }
   return true;
@@ -171,9 +173,12 @@ int main(int argc, char **argv) {
 #if defined(VK38IF_BUILD_DESCRIPTION)
   std::printf("build: %s\n", VK38IF_BUILD_DESCRIPTION);
 #endif
-  std::printf("fastest of %d runs, each %s\n\n", o.repetitions,
-              o.iterations > 0 ? (std::to_string(o.iterations) + " calls").c_str()
-                               : ("at least " + std::to_string(o.min_time) + " s").c_str());
+  if (o.iterations > 0) {
+    std::printf("fastest of %d runs, each of %lld calls\n\n", o.repetitions,
+                static_cast<long long>(o.iterations));
+  } else {
+    std::printf("fastest of %d runs, each of at least %g s\n\n", o.repetitions, o.min_time);
+  }
 
   Summary summary;
   for_each_subject(s, [&](const char *subject, const auto &calls) {

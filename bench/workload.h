@@ -21,6 +21,7 @@
 
 #include "../src/props/constants.h"
 #include "library_loader.h"
+#include "summary.h"
 #include "worked_results.h"
 
 #if defined(_WIN32)
@@ -261,10 +262,12 @@ void for_each_subject(const Subjects &s, Visit visit) {
   visit("inverse_loading", LoadingCalls(r.inverse_loading));
 }
 
-// The same for the routines whose thread scaling is measured: the costliest and a cheap one.
+// The same for thread scaling: the costliest routine and a cheap one, and the seven-argument
+// floor, which shares nothing either and so shows how far the machine itself scales.
 template <class Visit>
 void for_each_scaled_routine(const Subjects &s, Visit visit) {
   constexpr auto kT = MixtureInputs::kTemperatureAndComposition;
+  visit(kScalingFloor, MixtureCalls(s.frame_floor7, kT));
   visit("viscosity", MixtureCalls(s.routines.viscosity, kT));
   visit("enthalpy", MixtureCalls(s.routines.enthalpy, kT));
 }
