@@ -1,0 +1,163 @@
+// vk38if_bench: what one call of each vk38if routine costs a host, beside floors measured in the
+// same run. The library and the floor library are loaded by file name and every call goes
+// through a function pointer resolved by name, as a host calls. After Google Benchmark's own
+// table it prints the ratios (summary.h).
+//
+// Usage: vk38if_bench [--library=PATH] [Google Benchmark flags]
+//   --library=PATH  the vk38if library to time (default: the one beside this program)
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "machine.h"
+#include "summary.h"
+#include "workload.h"
+
+namespace {
+
+using namespace vk38if::bench;
+
+template <class Calls>
+void latency(benchmark::State &state, const Calls &prototype) {
+  Calls calls = prototype;
+  typename Calls::Result result{};
+  int k = 0;
+  for (auto _ : state) {
+    result = calls.chained_call(k, result);
+    keep_each(result, [](const double &x) { benchmark::DoNotOptimize(x); });
+    k = next_slot(k);
+  }
+}
+
+template <class Calls>
+void throughput(benchmark::State &state, const Calls &prototype) {
+  Calls calls = prototype;  // each thread its own frames
+  int k = 0;
+  for (auto _ : state) {
+    typename Calls::Result result = calls.call(k);
+    keep_each(result, [](const double &x) { benchmark::DoNotOptimize(x); });
+    k = next_slot(k);
+  }
+}
+
+constexpr const char *kScalingPrefix = "scaling/";
+
+// Wall-clock time per call (with several threads: wall time over all threads' calls), and
+// besides Google Benchmark's mean, median and spread over repetitions the fastest repetition,
+// which the summary uses.
+benchmark::internal::Benchmark *timed(benchmark::internal::Benchmark *b) {
+  return b->UseRealTime()->ComputeStatistics("min", [](const std::vector<double> &v) {
+    return *std::min_element(v.begin(), v.end());
+  });
+}
+
+template <class Calls>
+void register_both(const std::string &subject, const Calls &calls) {
+  timed(benchmark::RegisterBenchmark((subject + "/latency").c_str(), latency<Calls>, calls));
+  timed(benchmark::RegisterBenchmark((subject + "/throughput").c_str(), throughput<Calls>, calls));
+}
+
+void register_all(const Subjects &s) {
+  for_each_subject(s, [](const char *subject, const auto &calls) {
+    register_both(subject, calls);
+  });
+  for_each_scaled_routine(s, [](const char *routine, const MixtureCalls &calls) {
+    auto *b = timed(benchmark::RegisterBenchmark((std::string(kScalingPrefix) + routine).c_str(),
+                                                 throughput<MixtureCalls>, calls));
+    for (int n : thread_counts()) b->Threads(n);
+  });
+}
+
+// Google Benchmark's console table, then the summary from the same measurements. Each row is
+// the fastest of its repetitions: interference from the rest of the machine only ever adds time,
+// and on a shared machine it comes and goes, so the fastest repetitions of a routine and of its
+// floor are the ones measured under the same conditions.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit SummaryReporter(unsigned physical_cores)
+      : ConsoleReporter(OO_Tabular), physical_cores_(physical_cores) {}
+
+  void ReportRuns(const std::vector<Run> &runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &run : runs) {
+      const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+      if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !fastest)) continue;
+      const double ns =
+          run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const auto key = std::make_pair(run.run_name.function_name, run.threads);
+      const auto it = least_ns_.find(key);
+      if (it == least_ns_.end() || ns < it->second) least_ns_[key] = ns;
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    Summary summary;
+    for (const auto &[key, ns] : least_ns_) {
+      const std::string &name = key.first;
+      if (name.rfind(kScalingPrefix, 0) == 0) {
+        // With several threads the time per iteration is wall time over all threads' calls.
+        summary.set_rate(name.substr(std::strlen(kScalingPrefix)), static_cast<int>(key.second),
+                         1e9 / ns);
+      } else if (key.second == 1) {
+        summary.set_time(name, ns);
+      }
+    }
+    std::fflush(stdout);
+    summary.print(stdout, physical_cores_);
+  }
+
+ private:
+  unsigned physical_cores_;
+  std::map<std::pair<std::string, std::int64_t>, double> least_ns_;
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  std::string library = vk38if::host::default_library_path();
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--library=", 10) == 0) {
+      library = argv[i] + 10;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+
+  const Libraries libraries(library);
+  const std::string error = libraries.error();
+  if (!error.empty()) {
+    std::fprintf(stderr, "vk38if_bench: %s\n", error.c_str());
+    return 1;
+  }
+  const std::string wrong = check_frames(libraries.subjects());
+  if (!wrong.empty()) {
+    std::fprintf(stderr, "vk38if_bench: %s: %s\n", library.c_str(), wrong.c_str());
+    return 1;
+  }
+
+  const unsigned cores = physical_cores();
+  benchmark::AddCustomContext("cpu_model", cpu_model());
+  benchmark::AddCustomContext("physical_cores", std::to_string(cores));
+  benchmark::AddCustomContext("library", library);
+#if defined(VK38IF_BUILD_DESCRIPTION)
+  benchmark::AddCustomContext("build", VK38IF_BUILD_DESCRIPTION);
+#endif
+  register_all(libraries.subjects());
+
+  SummaryReporter reporter(cores);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
