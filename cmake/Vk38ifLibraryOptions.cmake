@@ -19,6 +19,11 @@ option(VK38IF_NO_UNDEFINED "Link the libraries with -Wl,--no-undefined" ON)
 function(vk38if_host_library target)
   vk38if_exact_floating_point(${target})
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
+  # No auto-vectorisation: the routines work on a handful of scalars, and a 16-byte load of two
+  # doubles that were stored one by one (the host's inputs, the per-component terms) waits for
+  # both stores to retire, which costs more than the vector instruction saves.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-tree-vectorize>
+                                           $<$<CXX_COMPILER_ID:Clang>:-fno-vectorize -fno-slp-vectorize>)
   set_target_properties(${target} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON

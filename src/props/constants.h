@@ -24,6 +24,10 @@ inline constexpr double kCpD[4] = {1.715e-08, -3.596e-09, -1.168e-08, -1.065e-08
 // Viscosity: log10(mu / mPa s) = VISA * (1/T - 1/VISB), both in K.
 inline constexpr double kVisA[4] = {578.08, 658.25, 90.3, 85.68};
 inline constexpr double kVisB[4] = {185.24, 283.16, 46.14, 51.5};
+// 1/VISB, 1/K: the correctly rounded quotients, divided out when the library is compiled
+// (constant evaluation rounds exactly as the run-time division would), so no call pays for them.
+inline constexpr double kVisBReciprocal[4] = {1.0 / kVisB[0], 1.0 / kVisB[1], 1.0 / kVisB[2],
+                                              1.0 / kVisB[3]};
 
 // Enthalpy reference temperature, K: 273.15 as a single-precision value widened to double,
 // 273.149993896484375, so the enthalpy is exactly zero there and slightly positive at 273.15.

@@ -25,7 +25,7 @@ void viscosity(const double *temperature, const double *z, const std::int64_t *c
     const double r = 1.0 / t;  // a true division, formed once per call
     double terms[4];
     for (std::int64_t i = 0; i < n; ++i) {
-      const double q = 1.0 / kVisB[i];
+      const double q = kVisBReciprocal[i];
       // The difference first, then the product: VISA*r - VISA/VISB differs in the last bit.
       const double d = r - q;
       const double e = d * kVisA[i];
