@@ -95,5 +95,25 @@ TEST(InverseLoadingFrame, ArgumentsEightToElevenAreNeverRead) {
   }
 }
 
+// A host may pass the same array as XIN and YOUT. Everything Y(1) and Y(2) need is read
+// before Y(1) is stored, w(3) after Y(2) is stored and w(4) after Y(3): with Y(1) and Y(2)
+// stored over w(3) and w(4), Y(3) and Y(4) are those new values over KINERT (2 / KINERT and
+// 0.5 / KINERT, exactly twice and half of 1 / KINERT = 9999999866.485682).
+TEST(InverseLoadingFrame, OutputOverlappingTheLoadingsIsReadInOrder) {
+  std::vector<double> x = {N, N, 1, 1, 1, 0, 3, 1, 4, 2, N};
+  const std::int64_t iin[] = {-9, 2, 123456};
+  const std::int64_t nout = 4;
+  const std::int64_t ipxin[] = {1, 2, 3, 7, 11};
+  const std::int64_t ipyout[] = {5};  // Y(1) over w(3), Y(2) over w(4), Y(3), Y(4) over a1, b1
+  std::int64_t istat = kStatusPreset;
+  VK38IF_PUGISOW(x.data(), iin, x.data(), &nout, ipxin, ipyout, &istat, nullptr, nullptr,
+                 nullptr, nullptr);
+  const double expected[] = {N, N, 1, 1, 2, 0.5, 19999999732.971363, 4999999933.242841, 4, 2, N};
+  for (size_t k = 0; k < x.size(); ++k) {
+    EXPECT_TRUE(SameResult(expected[k], x[k])) << "XIN(" << k + 1 << ")";
+  }
+  EXPECT_EQ(istat, 1);
+}
+
 }  // namespace
 }  // namespace vk38if::test
