@@ -54,37 +54,16 @@ TEST_F(HostLoad, OrdinalsOneToFourInAlphabeticalOrder) {
 }
 #endif
 
-// Walks every table through the loaded routines, at the given control word; returns the
-// outputs of all calls in order, so that runs at two control words can be compared too.
-std::vector<std::uint64_t> walk_all_tables(const host::Routines &r, std::uint16_t cw) {
+// Walks every worked result through the loaded routines, at the given control word; returns
+// the outputs of all calls in order, so that runs at two control words can be compared too.
+std::vector<std::uint64_t> walk_worked_calls(const host::Routines &r, std::uint16_t cw) {
   X87ControlWordScope scope(cw);
   std::vector<std::uint64_t> seen;
-  auto keep = [&seen](const Frame &f) {
-    for (double y : f.yout) seen.push_back(bits_of(y));
-  };
-  const std::pair<Routine, const MixtureCase *> tables[] = {
-      {Routine::kMolarMass, kMolarMassCases},
-      {Routine::kEnthalpy, kEnthalpyCases},
-      {Routine::kViscosity, kViscosityCases}};
-  const size_t sizes[] = {std::size(kMolarMassCases), std::size(kEnthalpyCases),
-                          std::size(kViscosityCases)};
-  for (size_t t = 0; t < 3; ++t) {
-    for (size_t k = 0; k < sizes[t]; ++k) {
-      const MixtureCase &c = tables[t].second[k];
-      Frame f = mixture_frame(tables[t].first, c);
-      call(r, tables[t].first, f);
-      EXPECT_TRUE(outputs_match(mixture_expected(c), f))
-          << export_name(tables[t].first) << " " << c.name << " at x87 control word 0x"
-          << std::hex << cw;
-      keep(f);
-    }
-  }
-  for (const LoadingCase &c : kInverseLoadingCases) {
-    Frame f = loading_frame(c);
-    call(r, Routine::kInverseLoading, f);
-    EXPECT_TRUE(outputs_match(loading_expected(c), f))
-        << "VK38IF_PUGISOW " << c.name << " at x87 control word 0x" << std::hex << cw;
-    keep(f);
+  for (WorkedCall c : worked_calls()) {
+    call(r, c.routine, c.frame);
+    EXPECT_TRUE(outputs_match(c.expected, c.frame))
+        << export_name(c.routine) << " " << c.name << " at x87 control word 0x" << std::hex << cw;
+    for (double y : c.frame.yout) seen.push_back(bits_of(y));
   }
   EXPECT_EQ(x87_control_word(), cw) << "a routine changed the x87 control word";
   return seen;
@@ -94,8 +73,8 @@ TEST_F(HostLoad, WorkedResultsAtBothX87ControlWords) {
   ASSERT_TRUE(library_->loaded()) << library_->path() << ": " << library_->error();
   const host::Routines r = library_->routines();
   ASSERT_TRUE(r.complete());
-  const auto at_windows_default = walk_all_tables(r, kX87Windows);
-  const auto at_extended = walk_all_tables(r, kX87Extended);
+  const auto at_windows_default = walk_worked_calls(r, kX87Windows);
+  const auto at_extended = walk_worked_calls(r, kX87Extended);
   EXPECT_EQ(at_windows_default, at_extended);
 }
 
