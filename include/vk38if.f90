@@ -11,36 +11,36 @@ module vk38if
   implicit none
   private
   public :: VK38IF_PUAVMOLW, VK38IF_PUGENTHM, VK38IF_PUGISOW, VK38IF_PUGVISC
+  public :: vk38if_routine7
+
+  ! The seven-argument frame shared by the three single-output routines (the C header's
+  ! vk38if_routine7); also the interface for procedure pointers resolved at run time.
+  abstract interface
+    subroutine vk38if_routine7(XIN, IIN, YOUT, NOUT, IPXIN, IPYOUT, ISTAT) bind(C)
+      import :: c_double, c_int64_t
+      real(c_double), intent(in) :: XIN(*)
+      integer(c_int64_t), intent(in) :: IIN(*)
+      real(c_double), intent(inout) :: YOUT(*)
+      integer(c_int64_t), intent(in) :: NOUT
+      integer(c_int64_t), intent(in) :: IPXIN(*)
+      integer(c_int64_t), intent(in) :: IPYOUT(*)
+      integer(c_int64_t), intent(out) :: ISTAT
+    end subroutine vk38if_routine7
+  end interface
+
+  ! Mean molar mass, g/mol. Real input 1: z(1..NC). IIN(1) = NC (NC <= 0 gives 0,
+  ! above 4 is taken as 4). NOUT is not read.
+  procedure(vk38if_routine7), bind(C, name="VK38IF_PUAVMOLW") :: VK38IF_PUAVMOLW
+
+  ! Molar enthalpy relative to 273.15 K, kJ/mol. Real inputs 1: T in K, 2: never read,
+  ! 3: z(1..NC). IIN(1) = NC. NOUT is not read.
+  procedure(vk38if_routine7), bind(C, name="VK38IF_PUGENTHM") :: VK38IF_PUGENTHM
+
+  ! Mixture viscosity, Pa s. Real inputs 1: T in K, 2: never read, 3: z(1..NC).
+  ! IIN(1) = NC. NOUT is not read.
+  procedure(vk38if_routine7), bind(C, name="VK38IF_PUGVISC") :: VK38IF_PUGVISC
 
   interface
-    ! Mean molar mass, g/mol. Real input 1: z(1..NC). IIN(1) = NC (NC <= 0 gives 0,
-    ! above 4 is taken as 4). NOUT is not read.
-    subroutine VK38IF_PUAVMOLW(XIN, IIN, YOUT, NOUT, IPXIN, IPYOUT, ISTAT) &
-        bind(C, name="VK38IF_PUAVMOLW")
-      import :: c_double, c_int64_t
-      real(c_double), intent(in) :: XIN(*)
-      integer(c_int64_t), intent(in) :: IIN(*)
-      real(c_double), intent(inout) :: YOUT(*)
-      integer(c_int64_t), intent(in) :: NOUT
-      integer(c_int64_t), intent(in) :: IPXIN(*)
-      integer(c_int64_t), intent(in) :: IPYOUT(*)
-      integer(c_int64_t), intent(out) :: ISTAT
-    end subroutine VK38IF_PUAVMOLW
-
-    ! Molar enthalpy relative to 273.15 K, kJ/mol. Real inputs 1: T in K, 2: never read,
-    ! 3: z(1..NC). IIN(1) = NC. NOUT is not read.
-    subroutine VK38IF_PUGENTHM(XIN, IIN, YOUT, NOUT, IPXIN, IPYOUT, ISTAT) &
-        bind(C, name="VK38IF_PUGENTHM")
-      import :: c_double, c_int64_t
-      real(c_double), intent(in) :: XIN(*)
-      integer(c_int64_t), intent(in) :: IIN(*)
-      real(c_double), intent(inout) :: YOUT(*)
-      integer(c_int64_t), intent(in) :: NOUT
-      integer(c_int64_t), intent(in) :: IPXIN(*)
-      integer(c_int64_t), intent(in) :: IPYOUT(*)
-      integer(c_int64_t), intent(out) :: ISTAT
-    end subroutine VK38IF_PUGENTHM
-
     ! Gas-side values in equilibrium with adsorbed loadings. Real inputs 3: w(1..4),
     ! 4: parameters P column by column with leading dimension IIN(2), column c = (a_c, b_c)
     ! for c = 1, 2; real inputs 1, 2 and 5 are never read. Writes min(NOUT, 4) outputs.
@@ -58,19 +58,5 @@ module vk38if
       integer(c_int64_t), intent(out) :: ISTAT
       type(*), intent(in), optional :: ARG8, ARG9, ARG10, ARG11
     end subroutine VK38IF_PUGISOW
-
-    ! Mixture viscosity, Pa s. Real inputs 1: T in K, 2: never read, 3: z(1..NC).
-    ! IIN(1) = NC. NOUT is not read.
-    subroutine VK38IF_PUGVISC(XIN, IIN, YOUT, NOUT, IPXIN, IPYOUT, ISTAT) &
-        bind(C, name="VK38IF_PUGVISC")
-      import :: c_double, c_int64_t
-      real(c_double), intent(in) :: XIN(*)
-      integer(c_int64_t), intent(in) :: IIN(*)
-      real(c_double), intent(inout) :: YOUT(*)
-      integer(c_int64_t), intent(in) :: NOUT
-      integer(c_int64_t), intent(in) :: IPXIN(*)
-      integer(c_int64_t), intent(in) :: IPYOUT(*)
-      integer(c_int64_t), intent(out) :: ISTAT
-    end subroutine VK38IF_PUGVISC
   end interface
 end module vk38if
