@@ -6,21 +6,12 @@
 # alphabetical order, imports from KERNEL32.dll and msvcrt.dll only, and pow among them.
 set(routines VK38IF_PUAVMOLW VK38IF_PUGENTHM VK38IF_PUGISOW VK38IF_PUGVISC)
 
-function(fail)
-  string(JOIN "" text ${ARGN})
-  message(FATAL_ERROR "${LIBRARY}: ${text}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/binary_inspection.cmake)
 
-execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE headers RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  fail("${OBJDUMP} -p failed")
-endif()
+run(headers ${OBJDUMP} -p ${LIBRARY})
 
 if(FORMAT STREQUAL "elf")
-  execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    fail("${NM} -D failed")
-  endif()
+  run(symbols ${NM} -D --defined-only ${LIBRARY})
   # Lines "address type name[@@version]"; the version node itself has type A.
   string(REGEX MATCHALL "[0-9a-f]+ [^A ] [^\n]+" defined "${symbols}")
   set(names "")
@@ -40,12 +31,7 @@ if(FORMAT STREQUAL "elf")
     endif()
   endforeach()
 elseif(FORMAT STREQUAL "pe")
-  string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
-  foreach(line IN LISTS imports)
-    if(NOT line MATCHES "DLL Name: (KERNEL32\\.dll|msvcrt\\.dll)$")
-      fail("imports from a DLL a user's machine may lack: ${line}")
-    endif()
-  endforeach()
+  check_system_imports("${headers}")
   # pow must be the C runtime's, imported, not libmingwex's x87 pow linked in.
   if(NOT headers MATCHES "DLL Name: msvcrt\\.dll[^D]*[ \t]pow\n")
     fail("does not import pow from msvcrt.dll")

@@ -4,19 +4,7 @@
 # ELF: full RELRO (a GNU_RELRO segment and BIND_NOW), a stack that is not executable, and no
 # text relocations. PE: ASLR with 64-bit addresses (DYNAMIC_BASE, HIGH_ENTROPY_VA), no-execute
 # data (NX_COMPAT), and a VERSIONINFO resource that carries VERSION.
-function(fail)
-  string(JOIN "" text ${ARGN})
-  message(FATAL_ERROR "${LIBRARY}: ${text}")
-endfunction()
-
-function(run out)
-  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE text RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    list(JOIN ARGN " " command)
-    fail("${command} failed: ${err}")
-  endif()
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/binary_inspection.cmake)
 
 if(FORMAT STREQUAL "elf")
   run(segments ${READELF} -l -W ${LIBRARY})
