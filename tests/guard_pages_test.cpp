@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "frame_access.h"
+#include "support/frame_access.h"
 #include "support/frame.h"
 #include "support/linked.h"
 #include "worked_results.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "frame_access.h"
+#include "support/frame_access.h"
 #include "host_frame.h"
 #include "support/linked.h"
 

@@ -1,4 +1,4 @@
-// bits.h: the bit-exact comparison of tools/common/double_bits.h as a GoogleTest assertion.
+// bits.h: the bit-exact comparison of tools/host/double_bits.h as a GoogleTest assertion.
 #ifndef VK38IF_TESTS_BITS_H
 #define VK38IF_TESTS_BITS_H
 

@@ -1,4 +1,4 @@
-// frame.h: the host call frame of tools/common/host_frame.h for GoogleTest suites.
+// frame.h: the host call frame of tools/host/host_frame.h for GoogleTest suites.
 #ifndef VK38IF_TESTS_FRAME_H
 #define VK38IF_TESTS_FRAME_H
 

@@ -4,8 +4,8 @@
 // Everything not listed here must be left alone: no other element of XIN, IIN, IPXIN or
 // IPYOUT is read, NOUT only where reads_nout says so, no input is written, and YOUT is written
 // only in its first `outputs` elements from YOUT(IPYOUT(1)) on.
-#ifndef VK38IF_TOOLS_FRAME_ACCESS_H
-#define VK38IF_TOOLS_FRAME_ACCESS_H
+#ifndef VK38IF_TESTS_FRAME_ACCESS_H
+#define VK38IF_TESTS_FRAME_ACCESS_H
 
 #include <cstdint>
 #include <string>
@@ -106,4 +106,4 @@ inline std::string input_element_name(Routine r, int k, std::int64_t offset,
 
 }  // namespace vk38if::host
 
-#endif  // VK38IF_TOOLS_FRAME_ACCESS_H
+#endif  // VK38IF_TESTS_FRAME_ACCESS_H

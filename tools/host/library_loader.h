@@ -14,7 +14,7 @@
 
 #include "vk38if.h"
 
-// File name of the library as the build names it (set by CMake through vk38if_loader).
+// File name of the library as the build names it (set by CMake through vk38if_host).
 #ifndef VK38IF_LIBRARY_FILE
 #if defined(_WIN32)
 #define VK38IF_LIBRARY_FILE "vk38if.dll"
