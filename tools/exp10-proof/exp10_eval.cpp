@@ -1,0 +1,85 @@
+// exp10_eval: prints the library's exp10 for doubles read from standard input, for the proof
+// tool (prove.py) to check against its oracle. Each input line is a double's bits in hex; each
+// output line is "x_bits result_bits fast_hi_bits fast_lo_bits e path", path f (the fast path
+// decided), a<levels> (the accurate path, after that many precisions) or s (special input).
+// With --search LO HI COUNT SEED it instead evaluates COUNT random doubles in [LO, HI) and
+// prints only those that the fast path leaves undecided.
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "exp10.h"
+
+namespace {
+
+namespace p = vk38if::props;
+
+std::uint64_t bits_of(double d) {
+  std::uint64_t b;
+  std::memcpy(&b, &d, sizeof b);
+  return b;
+}
+
+double from_bits(std::uint64_t b) {
+  double d;
+  std::memcpy(&d, &b, sizeof d);
+  return d;
+}
+
+void print(double x) {
+  const double result = p::exp10(x);
+  const double ax = x < 0 ? -x : x;
+  if (!(x > -330.0 && x < 309.0) || ax < 0x1p-60) {
+    std::printf("%016" PRIx64 " %016" PRIx64 " 0 0 0 s\n", bits_of(x), bits_of(result));
+    return;
+  }
+  const p::exp10_detail::Fast f = p::exp10_detail::fast(x);
+  int levels = 0;
+  if (!f.decided) {
+    p::exp10_detail::accurate(x, &levels);
+  }
+  char path[8];
+  std::snprintf(path, sizeof path, f.decided ? "f" : "a%d", levels);
+  std::printf("%016" PRIx64 " %016" PRIx64 " %016" PRIx64 " %016" PRIx64 " %d %s\n", bits_of(x),
+              bits_of(result), bits_of(f.hi), bits_of(f.lo), f.e, path);
+}
+
+// xorshift64*: a fixed, portable stream of random doubles for the search.
+std::uint64_t next(std::uint64_t *s) {
+  *s ^= *s >> 12;
+  *s ^= *s << 25;
+  *s ^= *s >> 27;
+  return *s * 0x2545F4914F6CDD1DULL;
+}
+
+int search(double lo, double hi, long long count, std::uint64_t seed) {
+  std::uint64_t s = seed | 1;
+  for (long long i = 0; i < count; ++i) {
+    const double u = static_cast<double>(next(&s) >> 11) * 0x1p-53;
+    const double x = lo + (hi - lo) * u;
+    if (!p::exp10_detail::fast(x).decided) {
+      print(x);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc == 6 && std::strcmp(argv[1], "--search") == 0) {
+    return search(std::atof(argv[2]), std::atof(argv[3]), std::atoll(argv[4]),
+                  std::strtoull(argv[5], nullptr, 0));
+  }
+  if (argc != 1) {
+    std::fprintf(stderr, "usage: exp10_eval < bits.txt | exp10_eval --search LO HI COUNT SEED\n");
+    return 2;
+  }
+  char line[64];
+  while (std::fgets(line, sizeof line, stdin)) {
+    print(from_bits(std::strtoull(line, nullptr, 16)));
+  }
+  return 0;
+}
