@@ -1,26 +1,30 @@
-// exp10.cpp: 10^x correctly rounded to nearest for every double x, in plain double and
-// integer arithmetic (no FMA, no libm), so every build gives the same bits.
+// exp10.cpp: 10^x correctly rounded to nearest for every double x, in 64-bit integer
+// arithmetic (no floating-point rounding inside, no FMA, no libm), so every build and every
+// platform gives the same bits.
 //
-// Method. t = x * log2(10) = k/128 + r with |r| <= 2^-8, so 10^x = 2^(k>>7) * 2^((k&127)/128)
-// * 2^r. The fast path forms y = 2^((k&127)/128) * 2^r as a double-double from a table and a
-// degree-6 polynomial, with a proven relative error below 2^-69 (bound below), and returns
-// its rounding only if every value within 2^-67 * y of it rounds the same way. Otherwise
-// (about 1 call in 10^4, and the exact case 10^23) the accurate path recomputes 10^x in
-// 256-bit fixed point, then 512, 1024 and 2048 bits (Ziv's strategy), each with its own error
-// bound, until the rounding is decided. For x not an integer, 10^x is irrational and lies on
-// no midpoint; for integer x, 10^x is a double (x <= 22), a midpoint (x = 23, kept in a
-// table) or neither.
+// Method. t = |x| log2(10), as an integer part and a 64-bit fraction of 128 t: 10^x =
+// 2^e * y with y = 2^(j/128) * 2^(u/128) in [1, 2), 128 t = 128 e + j + u, 0 <= u < 1. The fast
+// path forms y in 128-bit fixed point from a table of 2^(j/128) and the degree-7 Taylor
+// polynomial of 2^(u/128) - 1 in 64-bit fixed point, with a proven error below 2^-69 y (bound
+// below), and returns its rounding only when y is more than 2^59 units of 2^-126 (at least
+// 2^-68 y) from the rounding midpoint. Otherwise (about 1 call in 10^4, and the exact case
+// 10^23) the accurate path recomputes 10^x in 256-bit fixed point, then 512, 1024 and 2048
+// bits (Ziv's strategy), each with its own error bound, until the rounding is decided. For x
+// not an integer, 10^x is irrational and lies on no midpoint; for integer x, 10^x is a double
+// (x <= 22), a midpoint (x = 23, kept in a table) or neither.
 //
-// Fast-path error bound (relative to y, |r| <= 2^-8 + 2^-42):
-//   reduction: log2(10) beyond 106 bits, x * kLog2Of10Low and its sum with the product's
-//     error, times |x| < 330 .................................................... < 2^-93
-//   polynomial truncation, c7 |r|^7 * 1.01 ........................................ < 2^-71.9
-//   Horner in double: |q~ - q| < 2^-55.5, h = q r: < 2^-62.7 absolute; times |r| .... < 2^-70.7
-//   h formed from r's high part only: |r_lo| c2 |r| * |r| < 2^-61 * 2^-2 * 2^-8 ....... < 2^-71
-//   the double-double products and sums, and the table's 2^-106 ................... < 2^-100
-//   total, times 1/(1+p) < 1.003 .................................................. < 2^-69.4
-// The test uses 2^-67 * y, and covers the rounding of yl +- d (< 2^-105 y) four times over.
-// The proof tool (tools/exp10-proof) measures the largest error against a 300-bit oracle.
+// Fast-path error bound, in y (y >= 1; mulhi truncates, so each product loses below 1 unit):
+//   128 t from log2(10) * 2^126 (rounded) and the dropped bits: u below 2^-64 + 2^-100 off,
+//     so y off by a factor 2^(2^-64/128) ........................................ < 2^-71.5 y
+//   Taylor truncation, a_8 u^8 = (ln 2 / 128)^8 / 8! .................................. < 2^-75
+//   q from a_2..a_7 in units of 2^-80: 6 truncations, u^2's, 6 roundings; times u^2 .. < 2^-76
+//   S = a_1 + u q in units of 2^-71: the shift, kA1's rounding; p = u S: one truncation
+//     ............................................................................... < 2^-69.6
+//   y = T (1 + p): T's rounding (2^-128), two truncations in units of 2^-134 and one of 2^-126,
+//     and p's error times T / y <= 1 ............................................ < 2^-69.5 y
+//   total ........................................................................ < 2^-69.3 y
+// So |Y - y 2^126| < 2^57.7 for y < 2; the test's 2^59 leaves a factor 2.5.
+// The proof tool (tools/exp10-proof) measures the largest error against a 320-bit oracle.
 #include "exp10.h"
 
 #include <cstdint>
@@ -36,66 +40,6 @@ namespace tb = exp10_tables;
 
 double from_bits(std::uint64_t b) { return __builtin_bit_cast(double, b); }
 std::uint64_t to_bits(double d) { return __builtin_bit_cast(std::uint64_t, d); }
-
-// 2^n for -1022 <= n <= 1023.
-double power_of_two(int n) {
-  return from_bits(static_cast<std::uint64_t>(n + 1023) << 52);
-}
-
-struct DoubleDouble {
-  double hi, lo;
-};
-
-// a + b = s + err exactly, any a and b (Knuth).
-DoubleDouble two_sum(double a, double b) {
-  const double s = a + b;
-  const double bb = s - a;
-  const double ab = s - bb;
-  const double eb = b - bb;
-  const double ea = a - ab;
-  const double err = ea + eb;
-  return {s, err};
-}
-
-// a + b = s + err exactly, where a is zero or the exponent of a is at least that of b (Dekker).
-DoubleDouble fast_two_sum(double a, double b) {
-  const double s = a + b;
-  const double z = s - a;
-  const double err = b - z;
-  return {s, err};
-}
-
-// a = upper + lower, upper with at most 26 significant bits (Veltkamp, 2^27 + 1).
-void split(double a, double *upper, double *lower) {
-  const double c = a * 134217729.0;
-  const double d = c - a;
-  const double u = c - d;
-  *upper = u;
-  *lower = a - u;
-}
-
-// a * b = p + err exactly (Dekker), given a's and b's splits, without underflow or overflow:
-// the four partial products are exact, so no FMA is needed and none is used.
-DoubleDouble two_product(double a, double a_upper, double a_lower, double b, double b_upper,
-                         double b_lower) {
-  const double p = a * b;
-  const double uu = a_upper * b_upper;
-  const double ul = a_upper * b_lower;
-  const double lu = a_lower * b_upper;
-  const double ll = a_lower * b_lower;
-  const double e1 = uu - p;
-  const double e2 = e1 + ul;
-  const double e3 = e2 + lu;
-  const double err = e3 + ll;
-  return {p, err};
-}
-
-DoubleDouble two_product(double a, double b) {
-  double au, al, bu, bl;
-  split(a, &au, &al);
-  split(b, &bu, &bl);
-  return two_product(a, au, al, b, bu, bl);
-}
 
 // Special inputs: NaN, x >= 309 (10^x > 2^1026) and x <= -330 (10^x < 2^-1096).
 double outside_range(double x) {
@@ -116,6 +60,11 @@ constexpr int kMaxLimbs = 32;
 static_assert(tb::kConstLimbs >= kMaxLimbs + 3, "the constants must outlast the working limbs");
 
 __extension__ typedef unsigned __int128 u128;  // GCC and clang: 64x64-bit products
+
+// The high 64 bits of a * b: a * b * 2^-64 truncated, below it by less than 1.
+std::uint64_t mulhi(std::uint64_t a, std::uint64_t b) {
+  return static_cast<std::uint64_t>((static_cast<u128>(a) * b) >> 64);
+}
 
 // out[0..n) = the fraction limbs of a * b truncated to n limbs, a and b fractions of n limbs.
 // Error below one unit of the last limb.
@@ -298,89 +247,87 @@ bool accurate_attempt(double x, int n, double *result) {
   return decided;
 }
 
-}  // namespace
+// The fast path's Y = y 2^126 and its verdict.
+struct FastValue {
+  u128 y;
+  int e;
+  bool decided;
+  double result;
+};
 
-namespace exp10_detail {
-
-Fast fast(double x) {
-  // t = x log2(10) as th + tl: Dekker's product with the high part of log2(10), plus x times
-  // its low part. |x| < 330, so nothing overflows, and |x| >= 2^-60 keeps the product's error
-  // term clear of the subnormals.
-  double xu, xl;
-  split(x, &xu, &xl);
-  const DoubleDouble xt = two_product(x, xu, xl, tb::kLog2Of10, tb::kLog2Of10Upper,
-                                      tb::kLog2Of10Lower);
-  const double x_low = x * tb::kLog2Of10Low;
-  const double tl = xt.lo + x_low;
-  const double th = xt.hi;
-
-  // k = nearest integer to 128 th (the shifter 1.5 * 2^52 rounds it; |128 th| < 2^18).
-  const double scaled = th * 128.0;
-  const double shifted = scaled + 0x1.8p52;
-  const double kd = shifted - 0x1.8p52;
-  const double kd_128 = kd * 0x1p-7;
-  // th - k/128 is exact: both are multiples of ulp(th) and the difference is below 2^-8.
-  const double r0 = th - kd_128;
-  const DoubleDouble r = two_sum(r0, tl);
-  const std::int64_t k = static_cast<std::int64_t>(kd);
+// The fast path, inlined into exp10 (exp10_detail::fast is the same for the proof tool).
+inline __attribute__((always_inline)) FastValue fast_path(double x) {
+  const std::uint64_t bits = to_bits(x);
+  const bool negative = (bits >> 63) != 0;
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  // |x| = m 2^-s, 44 <= s <= 112; 128 t = P 2^-(119 + s), P = m * log2(10) 2^126 in 3 limbs
+  // (the lowest, below the fraction's last bit, is dropped).
+  const int sh = 1075 - biased + 119;  // 163..231
+  const u128 low = static_cast<u128>(m) * tb::kLog2Of10Fixed[1];
+  const u128 high = static_cast<u128>(m) * tb::kLog2Of10Fixed[0];
+  const u128 mid = (low >> 64) + static_cast<std::uint64_t>(high);
+  const std::uint64_t p1 = static_cast<std::uint64_t>(mid);
+  const std::uint64_t p2 = static_cast<std::uint64_t>(high >> 64) + static_cast<std::uint64_t>(mid >> 64);
+  // integer = P >> sh (below 2^18), fraction = the 64 bits of P below it, truncated. Without
+  // branches: the signs and exponents of successive calls are not predictable.
+  const u128 top = (static_cast<u128>(p2) << 64) | p1;
+  std::uint64_t fraction = static_cast<std::uint64_t>(top >> (sh - 128));  // shift 35..103
+  const int k_shift = sh - 128 < 63 ? sh - 128 : 63;  // p2 < 2^53: p2 >> 63 = 0
+  const std::int64_t magnitude = static_cast<std::int64_t>(p2 >> k_shift);
+  // -(k + f) = -(k + 1) + (1 - f) for f > 0, and -k for f = 0: negate under a mask.
+  const std::uint64_t sign_mask = 0 - static_cast<std::uint64_t>(negative);
+  const std::int64_t borrow = static_cast<std::int64_t>(sign_mask & (fraction != 0 ? 1 : 0));
+  const std::int64_t k_sign = -static_cast<std::int64_t>(negative);
+  const std::int64_t k = ((magnitude + borrow) ^ k_sign) - k_sign;
+  fraction = (fraction ^ sign_mask) - sign_mask;
   const std::int64_t j = k & 127;
   const int e = static_cast<int>((k - j) / 128);
 
-  // 2^r - 1 = r (c1 + h), h = r (c2 + c3 r + c4 r^2 + c5 r^3 + c6 r^4), h from r's high part.
-  const double rh = r.hi;
-  double q = tb::kC6 * rh;
-  q = q + tb::kC5;
-  q = q * rh;
-  q = q + tb::kC4;
-  q = q * rh;
-  q = q + tb::kC3;
-  q = q * rh;
-  q = q + tb::kC2;
-  const double h = q * rh;
-  const DoubleDouble s0 = two_sum(tb::kC1, h);
-  const double s_lo = s0.lo + tb::kC1Low;
-  // p = (rh + rl) (s0.hi + s_lo), dropping rl * s_lo (< 2^-115).
-  const DoubleDouble p0 = two_product(rh, s0.hi);
-  const double p_hs = rh * s_lo;
-  const double p_lh = r.lo * s0.hi;
-  const double p_mid = p_hs + p_lh;
-  const double p_lo = p0.lo + p_mid;
-  const double ph = p0.hi;
+  // 2^(u/128) - 1 = u (a1 + u q), q = b0 + u^2 (b1 + u^2 b2), b0 = a2 + a3 u, b1 = a4 + a5 u,
+  // b2 = a6 + a7 u, u = fraction 2^-64 (Estrin's scheme: the products overlap).
+  const std::uint64_t u = fraction;
+  const std::uint64_t u2 = mulhi(u, u);
+  const std::uint64_t b0 = tb::kA[2] + mulhi(tb::kA[3], u);  // units of 2^-80
+  const std::uint64_t b1 = tb::kA[4] + mulhi(tb::kA[5], u);
+  const std::uint64_t b2 = tb::kA[6] + mulhi(tb::kA[7], u);
+  const std::uint64_t b12 = b1 + mulhi(u2, b2);
+  const std::uint64_t q = b0 + mulhi(u2, b12);
+  const std::uint64_t s = tb::kA1 + (mulhi(q, u) >> 9);  // units of 2^-71
+  const std::uint64_t p = mulhi(s, u);                   // p = 2^(u/128) - 1, units of 2^-71
 
-  // y = T (1 + p) = Th + (Th ph + (Tl + (Th p_lo + Tl ph))), T = Th + Tl from the table.
-  const tb::Exp2Entry &entry = tb::kExp2[j];
-  double phu, phl;
-  split(ph, &phu, &phl);
-  const DoubleDouble m = two_product(entry.hi, entry.hi_upper, entry.hi_lower, ph, phu, phl);
-  const double t_plo = entry.hi * p_lo;
-  const double tl_ph = entry.lo * ph;
-  const double small = t_plo + tl_ph;
-  const double m_lo = m.lo + small;
-  const double low = entry.lo + m_lo;
-  const DoubleDouble y0 = fast_two_sum(entry.hi, m.hi);
-  const double y0_lo = y0.lo + low;
-  const DoubleDouble y = fast_two_sum(y0.hi, y0_lo);
+  // Y = y 2^126 = T (1 + p), T = 2^(j/128) 2^127 from the table in two limbs.
+  const std::uint64_t t_high = tb::kExp2Fixed[j][0];
+  const std::uint64_t t_low = tb::kExp2Fixed[j][1];
+  const u128 tp = static_cast<u128>(t_high) * p + mulhi(t_low, p);  // units of 2^-134
+  const u128 t126 = (static_cast<u128>(t_high) << 63) | (t_low >> 1);
+  const u128 y = t126 + (tp >> 8);
 
-  Fast out{y.hi, y.lo, e, false, 0.0};
-  if (e > -1022 || (e == -1022 && y.hi >= 1.0)) {
-    // Normal result: every value in [y - d, y + d] rounds to the same double iff its ends do
-    // (rounding is monotone), and yl +- d is within 2^-105 y of its exact value.
-    const double d = y.hi * 0x1p-67;
-    const double up_lo = y.lo + d;
-    const double down_lo = y.lo - d;
-    const double up = y.hi + up_lo;
-    const double down = y.hi + down_lo;
-    if (up == down) {
-      out.decided = true;
-      double scaled_result = up;
-      int scale = e;
-      if (scale > 1000) {
-        scaled_result = scaled_result * 0x1p64;  // exact; then 2^(e-64) overflows if it must
-        scale -= 64;
-      }
-      const double scale_factor = power_of_two(scale);
-      out.result = scaled_result * scale_factor;
+  FastValue out{y, e, false, 0.0};
+  if (e >= -1022) {
+    // Normal result: 53 bits (y >> 74) and the rest below, compared with the midpoint at the
+    // top of its 74 bits (the rest's lowest 10 bits are left out: 2^10 << 2^59).
+    const std::uint64_t rest = static_cast<std::uint64_t>(y >> 10);  // y's bits 10..73
+    const std::uint64_t half = std::uint64_t{1} << 63;
+    const std::uint64_t distance = rest >= half ? rest - half : half - rest;
+    if (distance <= (std::uint64_t{1} << 49)) {
+      return out;  // too near the midpoint to decide here
     }
+    std::uint64_t significand = static_cast<std::uint64_t>(y >> 74);
+    significand += rest > half ? 1 : 0;
+    int exponent = e;
+    if (significand == (std::uint64_t{1} << 53)) {
+      significand >>= 1;
+      exponent += 1;
+    }
+    out.decided = true;
+    if (exponent > 1023) {
+      const double huge = 0x1p1023;
+      out.result = huge * huge;  // +inf, with the overflow flag
+      return out;
+    }
+    const std::uint64_t exponent_field = static_cast<std::uint64_t>(exponent + 1023) << 52;
+    out.result = from_bits(exponent_field | (significand - (std::uint64_t{1} << 52)));
     return out;
   }
   if (e < -1075) {
@@ -388,28 +335,36 @@ Fast fast(double x) {
     out.result = 0.0;
     return out;
   }
-  // Subnormal range: the result is y rounded to a multiple of quantum = 2^(-1074-e) (between
-  // 2^-52 and 2), times 2^e. c = 2^52 quantum exceeds y and has ulp quantum, so c + yh
-  // rounds yh to that multiple; y - rounded = sl + yl exactly but for sl + yl's own rounding.
-  const int c_exponent = -1022 - e;  // 0..53
-  const double c = power_of_two(c_exponent);
-  const double quantum = power_of_two(c_exponent - 52);
-  const DoubleDouble sum = fast_two_sum(c, y.hi);
-  const double rounded = sum.hi - c;
-  const double rest = sum.lo + y.lo;
-  const double abs_rest = rest < 0.0 ? -rest : rest;
-  // Margin quantum * 2^-13 >= 2^-65 covers the error bound (< 2^-68.4 for y < 2) and the
-  // rounding of sl + yl (below quantum * 2^-53).
-  const double limit = quantum * (0.5 - 0x1p-13);
-  if (abs_rest < limit) {
-    out.decided = true;
-    const double partial = rounded * power_of_two(e + 200);
-    out.result = partial * 0x1p-200;  // a multiple of 2^-1074: exact
+  // Subnormal range: keep 1074 + e fraction bits (-1 for e = -1075, where the result is 0 or
+  // the least subnormal).
+  const int shift = 126 - (1074 + e);  // 75..127
+  const u128 half = u128{1} << (shift - 1);
+  const u128 rest = y & ((u128{1} << shift) - 1);
+  const u128 distance = rest >= half ? rest - half : half - rest;
+  if (distance <= (u128{1} << 59)) {
+    return out;
   }
+  out.decided = true;
+  std::uint64_t significand = static_cast<std::uint64_t>(y >> shift);
+  significand += rest > half ? 1 : 0;
+  out.result = from_bits(significand);  // significand * 2^-1074; 2^52 is the least normal
   return out;
 }
 
-double accurate(double x, int *levels) {
+}  // namespace
+
+namespace exp10_detail {
+
+Fast fast(double x) {
+  const FastValue v = fast_path(x);
+  const std::uint64_t y_top = static_cast<std::uint64_t>(v.y >> 74);
+  const std::uint64_t y_rest = static_cast<std::uint64_t>((v.y & ((u128{1} << 74) - 1)) >> 10);
+  const double hi = static_cast<double>(y_top) * 0x1p-52;   // exact: 53 bits
+  const double lo = static_cast<double>(y_rest) * 0x1p-116;  // within 2^-105 y of the rest
+  return {hi, lo, v.e, v.decided, v.result};
+}
+
+__attribute__((noinline, cold)) double accurate(double x, int *levels) {
   double result = 0.0;
   int tried = 0;
   for (int n = 4; n <= kMaxLimbs; n *= 2) {
@@ -434,7 +389,7 @@ double exp10(double x) {
   if (ax < 0x1p-60) {
     return 1.0 + x;  // |10^x - 1| < 2^-58: 1 is the nearest double (and the exact 1 at +-0)
   }
-  const exp10_detail::Fast f = exp10_detail::fast(x);
+  const FastValue f = fast_path(x);
   if (f.decided) {
     return f.result;
   }

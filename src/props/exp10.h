@@ -12,7 +12,7 @@ double exp10(double x);
 
 namespace exp10_detail {
 
-// The fast path's value y * 2^e, y = hi + lo in [0.997, 1.997), within 2^-69 * y of 10^x for
+// The fast path's value y * 2^e, y = hi + lo in [1, 2), within 2^-69 * y of 10^x for
 // 2^-60 <= |x|, -330 < x < 309; decided says whether its rounding test settled the result
 // (then result holds it). Exposed for the proof tool, which measures the bound against an oracle.
 struct Fast {

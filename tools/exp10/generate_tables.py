@@ -17,7 +17,8 @@ LN10 = D(10).ln()
 LOG2_10 = LN10 / LN2
 
 TABLE_BITS = 7          # 2^(j/128), j = 0..127
-TAYLOR_DEGREE = 6       # 2^r = sum of (r ln 2)^n / n!, n = 0..6
+TAYLOR_DEGREE = 7       # 2^r = sum of (r ln 2)^n / n!, n = 0..7, 0 <= r < 1/128
+MASK = (1 << 64) - 1
 CONST_LIMBS = 36        # fraction limbs of log2(10) and ln 2 for the accurate path
 EXACT_POWERS = 24       # 10^0 .. 10^23 (10^23 is the double nearest to it, ties to even)
 
@@ -25,20 +26,6 @@ EXACT_POWERS = 24       # 10^0 .. 10^23 (10^23 is the double nearest to it, ties
 def nearest(v):
     """The double nearest to the decimal v (CPython converts correctly rounded)."""
     return float(v)
-
-
-def double_double(v):
-    hi = nearest(v)
-    lo = nearest(v - D(hi))
-    return hi, lo
-
-
-def veltkamp(a):
-    """Splits a double into a 26-bit upper part and the rest, as the library does at run time."""
-    c = a * 134217729.0
-    d = c - a
-    upper = c - d
-    return upper, a - upper
 
 
 def fraction_limbs(v, count):
@@ -70,33 +57,30 @@ def render():
     w("")
     w("namespace vk38if::props::exp10_tables {")
     w("")
-    l1, l2 = double_double(LOG2_10)
-    u, v = veltkamp(l1)
-    w("// log2(10) = kLog2Of10 + kLog2Of10Low + O(2^-106); kLog2Of10 split for Dekker's product.")
-    w(f"inline constexpr double kLog2Of10 = {hexf(l1)};")
-    w(f"inline constexpr double kLog2Of10Low = {hexf(l2)};")
-    w(f"inline constexpr double kLog2Of10Upper = {hexf(u)};")
-    w(f"inline constexpr double kLog2Of10Lower = {hexf(v)};")
+    w("// Fast path, 64-bit fixed point. log2(10) * 2^126, rounded (log2(10) < 4): high, low limb.")
+    l = int((LOG2_10 * D(2) ** 126).to_integral_value(decimal.ROUND_HALF_EVEN))
+    w(f"inline constexpr std::uint64_t kLog2Of10Fixed[2] = {{0x{l >> 64:016x}, 0x{l & MASK:016x}}};")
     w("")
-    c1h, c1l = double_double(LN2)
-    w("// 2^r = 1 + c1 r + c2 r^2 + ... + c6 r^6 + O(r^7): cn = (ln 2)^n / n!, c1 as a double-double.")
-    w(f"inline constexpr double kC1 = {hexf(c1h)};")
-    w(f"inline constexpr double kC1Low = {hexf(c1l)};")
+    w(f"// 2^r - 1 = sum of a_n u^n, u = 128 r in [0, 1), a_n = (ln 2 / 128)^n / n!, n = 1..{TAYLOR_DEGREE}:")
+    w("// kA1 = a_1 * 2^71, kA[n] = a_n * 2^80, rounded to nearest (kA[0] and kA[1] unused).")
+    a1 = int((LN2 / 128 * D(2) ** 71).to_integral_value(decimal.ROUND_HALF_EVEN))
+    w(f"inline constexpr std::uint64_t kA1 = 0x{a1:016x};")
+    coeffs = []
     fact = 1
-    for n in range(2, TAYLOR_DEGREE + 1):
+    for n in range(1, TAYLOR_DEGREE + 1):
         fact *= n
-        w(f"inline constexpr double kC{n} = {hexf(nearest(LN2 ** n / fact))};")
-    w("")
-    w(f"// 2^(j/{1 << TABLE_BITS}) for j = 0..{(1 << TABLE_BITS) - 1}: {{hi, lo, upper 26 bits of hi, rest of hi}},")
-    w("// hi + lo within 2^-106 relative; hi pre-split for Dekker's product.")
-    w("struct Exp2Entry {")
-    w("  double hi, lo, hi_upper, hi_lower;")
+        v = (LN2 / 128) ** n / fact * D(2) ** 80
+        coeffs.append(0 if n == 1 else int(v.to_integral_value(decimal.ROUND_HALF_EVEN)))
+    w(f"inline constexpr std::uint64_t kA[{TAYLOR_DEGREE + 1}] = {{")
+    for c in [0] + coeffs:
+        w(f"    0x{c:016x},")
     w("};")
-    w(f"inline constexpr Exp2Entry kExp2[{1 << TABLE_BITS}] = {{")
+    w("")
+    w(f"// 2^(j/{1 << TABLE_BITS}) * 2^127 for j = 0..{(1 << TABLE_BITS) - 1}, rounded to nearest: {{high, low}} limb.")
+    w(f"inline constexpr std::uint64_t kExp2Fixed[{1 << TABLE_BITS}][2] = {{")
     for j in range(1 << TABLE_BITS):
-        hi, lo = double_double((LN2 * j / (1 << TABLE_BITS)).exp())
-        u, v = veltkamp(hi)
-        w(f"    {{{hexf(hi)}, {hexf(lo)}, {hexf(u)}, {hexf(v)}}},")
+        v = int(((LN2 * j / (1 << TABLE_BITS)).exp() * D(2) ** 127).to_integral_value(decimal.ROUND_HALF_EVEN))
+        w(f"    {{0x{v >> 64:016x}, 0x{v & MASK:016x}}},")
     w("};")
     w("")
     w(f"// Accurate path: {CONST_LIMBS} fraction limbs (most significant first, truncated) of")
