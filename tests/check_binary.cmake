@@ -1,9 +1,11 @@
 # check_binary.cmake: what the built library exports and imports.
 #   cmake -DLIBRARY=<file> -DFORMAT=elf|pe -DOBJDUMP=<objdump> [-DNM=<nm>]
-#         [-DALSO_NEEDED=<regex of one more ELF dependency>] -P check_binary.cmake
+#         [-DALSO_NEEDED=<regex of one more ELF dependency>] [-DPOW10=crt|exact]
+#         -P check_binary.cmake
 # ELF: exactly the four routines are defined in the dynamic symbol table, and the library
 # needs nothing but libc and libm. PE: exactly the four names at ordinals 1 to 4 in
 # alphabetical order, imports from KERNEL32.dll and msvcrt.dll only, and pow among them.
+# POW10=exact (the library's own 10^x): no libm on Linux, and no pow imported on Windows.
 set(routines VK38IF_PUAVMOLW VK38IF_PUGENTHM VK38IF_PUGISOW VK38IF_PUGVISC)
 
 include(${CMAKE_CURRENT_LIST_DIR}/binary_inspection.cmake)
@@ -29,11 +31,18 @@ if(FORMAT STREQUAL "elf")
        NOT (DEFINED ALSO_NEEDED AND line MATCHES "NEEDED +${ALSO_NEEDED}$"))
       fail("unexpected dependency: ${line}")
     endif()
+    if(POW10 STREQUAL "exact" AND line MATCHES "libm\\.so")
+      fail("needs libm, though its 10^x is its own: ${line}")
+    endif()
   endforeach()
 elseif(FORMAT STREQUAL "pe")
   check_system_imports("${headers}")
+  if(POW10 STREQUAL "exact")
+    if(headers MATCHES "[ \t]pow\n")
+      fail("imports pow, though its 10^x is its own")
+    endif()
   # pow must be the C runtime's, imported, not libmingwex's x87 pow linked in.
-  if(NOT headers MATCHES "DLL Name: msvcrt\\.dll[^D]*[ \t]pow\n")
+  elseif(NOT headers MATCHES "DLL Name: msvcrt\\.dll[^D]*[ \t]pow\n")
     fail("does not import pow from msvcrt.dll")
   endif()
   string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n([^\n]+\n)+" table "${headers}")

@@ -2,16 +2,8 @@
 #include "constants.h"
 #include "fp_rules.h"
 #include "odd_even_sum.h"
+#include "power_of_ten.h"
 #include "property_steps.h"
-
-#if defined(_WIN32)
-// The C runtime DLL's pow, bound through its import entry (__imp_pow). mingw-w64's static
-// libmingwex pow computes in x87 long double under the host's precision control, and at the
-// Windows default of 53 bits (control word 0x27F) it is off by up to 42 units in the last place.
-extern "C" __declspec(dllimport) double pow(double, double);
-#else
-#include <math.h>
-#endif
 
 namespace vk38if::props {
 
@@ -29,8 +21,7 @@ void viscosity(const double *temperature, const double *z, const std::int64_t *c
       // The difference first, then the product: VISA*r - VISA/VISB differs in the last bit.
       const double d = r - q;
       const double e = d * kVisA[i];
-      // pow itself, never exp(e * ln 10), which differs in the last bit for ordinary exponents.
-      const double mu = pow(10.0, e);  // mPa s
+      const double mu = power_of_ten(e);  // mPa s
       terms[i] = mu * z[i];
     }
     s = odd_even_sum(terms, n);
