@@ -1,0 +1,178 @@
+// exp10_bench: the library's own 10^x against the C runtime's pow(10, x) (glibc on Linux,
+// msvcrt.dll on Windows or under Wine), per call, on the viscosity's exponents and on
+// exponents spread over the whole range; and, given two builds of the library, the viscosity
+// routine of each, loaded as a host loads it. Self-contained (a steady-clock loop, no Google
+// Benchmark), so that the same program runs on Linux and under Wine. Not a test: ctest only
+// smoke-runs it and compares no timing.
+//
+// Usage: exp10_bench [--library=PATH]... [--repetitions=N] [--calls=N]
+//   --library      a build of the library whose viscosity to time (repeatable; for example the
+//                  crt and the exact build, to compare them)
+//   --repetitions  timed runs per row, of which the fastest is reported (default 30)
+//   --calls        calls per timed run (default 1000000)
+#include <chrono>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "exp10.h"
+#include "host_frame.h"
+#include "library_loader.h"
+
+#if defined(_WIN32)
+// msvcrt.dll's pow, as the library's crt build binds it (not libmingwex's x87 pow).
+extern "C" __declspec(dllimport) double pow(double, double);
+#else
+#include <math.h>
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+inline void keep(const double &value) { asm volatile("" : : "r,m"(value) : "memory"); }
+
+double crt_pow10(double x) { return pow(10.0, x); }
+double own_exp10(double x) { return vk38if::props::exp10(x); }
+
+// Called through a pointer that the compiler cannot see through, as a host's call would be.
+using Function = double (*)(double);
+Function volatile crt_pointer = crt_pow10;
+Function volatile own_pointer = own_exp10;
+
+std::uint64_t next(std::uint64_t *s) {
+  *s ^= *s >> 12;
+  *s ^= *s << 25;
+  *s ^= *s >> 27;
+  return *s * 0x2545F4914F6CDD1DULL;
+}
+
+double uniform(std::uint64_t *s) { return static_cast<double>(next(s) >> 11) * 0x1p-53; }
+
+// Exponents of the viscosity, formed as the routine forms them, T uniform on 100..3000 K.
+std::vector<double> viscosity_exponents(std::size_t n) {
+  const double vis_a[4] = {578.08, 658.25, 90.3, 85.68};
+  const double vis_b[4] = {185.24, 283.16, 46.14, 51.5};
+  std::vector<double> e;
+  std::uint64_t s = 38;
+  while (e.size() < n) {
+    const double t = 100.0 + 2900.0 * uniform(&s);
+    const double r = 1.0 / t;
+    for (int i = 0; i < 4; ++i) {
+      const double q = 1.0 / vis_b[i];
+      const double d = r - q;
+      e.push_back(d * vis_a[i]);
+    }
+  }
+  return e;
+}
+
+std::vector<double> wide_exponents(std::size_t n) {
+  std::vector<double> e;
+  std::uint64_t s = 7;
+  for (std::size_t i = 0; i < n; ++i) {
+    e.push_back(-300.0 + 600.0 * uniform(&s));
+  }
+  return e;
+}
+
+// Nanoseconds per call, the fastest of `repetitions` runs: throughput (independent calls over
+// the inputs) or latency (each input depends on the previous result, through a zero product).
+double time_calls(Function f, const std::vector<double> &inputs, bool latency, long calls,
+                  int repetitions) {
+  const std::size_t mask = inputs.size() - 1;  // a power of two
+  double best = 1e300;
+  for (int rep = 0; rep < repetitions; ++rep) {
+    double carry = 0.0;
+    const auto start = Clock::now();
+    for (long i = 0; i < calls; ++i) {
+      const double x = latency ? inputs[i & mask] + carry * 0.0 : inputs[i & mask];
+      const double y = f(x);
+      if (latency) {
+        carry = y;
+      } else {
+        keep(y);
+      }
+    }
+    keep(carry);
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    if (ns / static_cast<double>(calls) < best) best = ns / static_cast<double>(calls);
+  }
+  return best;
+}
+
+double time_viscosity(const vk38if::host::Routines &routines, long calls, int repetitions) {
+  const double z[6] = {0.12, 0.08, 0.75, 0.05, 0.0, 0.0};
+  std::vector<vk38if::host::Frame> frames;
+  std::uint64_t s = 5;
+  for (int i = 0; i < 1024; ++i) {
+    frames.push_back(vk38if::host::mixture_frame(vk38if::host::Routine::kViscosity,
+                                                 300.0 + 1500.0 * uniform(&s), 4, z));
+  }
+  double best = 1e300;
+  for (int rep = 0; rep < repetitions; ++rep) {
+    const auto start = Clock::now();
+    for (long i = 0; i < calls; ++i) {
+      vk38if::host::call(routines, vk38if::host::Routine::kViscosity, frames[i & 1023]);
+    }
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    if (ns / static_cast<double>(calls) < best) best = ns / static_cast<double>(calls);
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  std::vector<std::string> libraries;
+  int repetitions = 30;
+  long calls = 1000000;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--library=", 10) == 0) {
+      libraries.push_back(argv[i] + 10);
+    } else if (std::strncmp(argv[i], "--repetitions=", 14) == 0) {
+      repetitions = std::atoi(argv[i] + 14);
+    } else if (std::strncmp(argv[i], "--calls=", 8) == 0) {
+      calls = std::atol(argv[i] + 8);
+    } else {
+      std::fprintf(stderr, "exp10_bench: unknown argument %s\n", argv[i]);
+      return 2;
+    }
+  }
+  if (repetitions < 1 || calls < 1) {
+    std::fprintf(stderr, "exp10_bench: --repetitions and --calls must be positive\n");
+    return 2;
+  }
+  const std::vector<double> vis = viscosity_exponents(4096);
+  const std::vector<double> wide = wide_exponents(4096);
+  std::printf("%-36s %12s %12s %8s\n", "ns per call (fastest of runs)", "crt pow", "exp10",
+              "ratio");
+  struct Row {
+    const char *name;
+    const std::vector<double> *inputs;
+    bool latency;
+  } rows[] = {{"viscosity exponents, throughput", &vis, false},
+              {"viscosity exponents, latency", &vis, true},
+              {"-300..300, throughput", &wide, false},
+              {"-300..300, latency", &wide, true}};
+  for (const Row &row : rows) {
+    const double crt = time_calls(crt_pointer, *row.inputs, row.latency, calls, repetitions);
+    const double own = time_calls(own_pointer, *row.inputs, row.latency, calls, repetitions);
+    std::printf("%-36s %12.2f %12.2f %7.2fx\n", row.name, crt, own, crt / own);
+  }
+  for (const std::string &path : libraries) {
+    const vk38if::host::Library library(path);
+    if (!library.loaded()) {
+      std::fprintf(stderr, "exp10_bench: cannot load %s: %s\n", path.c_str(),
+                   library.error().c_str());
+      return 1;
+    }
+    std::printf("VK38IF_PUGVISC %-46s %8.2f ns per call\n", path.c_str(),
+                time_viscosity(library.routines(), calls, repetitions));
+  }
+  return 0;
+}
