@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "support/frame.h"
+#include "support/assertions.h"
 #include "support/linked.h"
 #include "x87.h"
 #include "worked_results.h"

@@ -7,11 +7,13 @@
 #include <limits>
 #include <vector>
 
-#include "support/frame.h"
+#include "support/assertions.h"
 #include "support/linked.h"
 
 namespace vk38if::test {
 namespace {
+
+using namespace vk38if::host;  // the frame, its markers and the call
 
 constexpr double N = kNaN;
 const double M = kMarker;

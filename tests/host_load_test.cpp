@@ -9,7 +9,7 @@
 #include <string>
 
 #include "library_loader.h"
-#include "support/frame.h"
+#include "support/assertions.h"
 #include "worked_results.h"
 #include "x87.h"
 

@@ -11,15 +11,17 @@
 #include <vector>
 
 #include "library_loader.h"
-#include "support/frame.h"
+#include "support/assertions.h"
 #include "vector_file.h"
 #include "x87.h"
 
 namespace vk38if::test {
 namespace {
 
+using host::Frame;
 using host::kX87Extended;
 using host::kX87Windows;
+using host::Routine;
 using host::VectorRow;
 using host::X87ControlWordScope;
 using host::x87_control_word;
@@ -68,7 +70,7 @@ TEST_P(Vectors, EveryRowGivesTheReferenceBits) {
     X87ControlWordScope scope(control_word);
     for (const VectorRow &row : rows) {
       Frame frame = host::frame_of(row);
-      call(routines, routine, frame);
+      host::call(routines, routine, frame);
       const std::string mismatch = host::first_mismatch(host::expected_yout(row), frame);
       if (mismatch.empty()) continue;
       if (++failed <= kRowsShown) {

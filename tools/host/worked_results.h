@@ -5,7 +5,6 @@
 #define VK38IF_TOOLS_WORKED_RESULTS_H
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,10 +37,6 @@ struct LoadingCase {
   int written;
   double y[4];
 };
-
-// Test frameworks print a case by its name instead of its bytes.
-inline void PrintTo(const MixtureCase &c, std::ostream *os) { *os << c.name; }
-inline void PrintTo(const LoadingCase &c, std::ostream *os) { *os << c.name; }
 
 using worked::Inf;
 using worked::N;
