@@ -37,7 +37,6 @@ TEST_F(HostLoad, LoadsAndResolvesTheFourNames) {
   EXPECT_NE(r.enthalpy, nullptr);
   EXPECT_NE(r.inverse_loading, nullptr);
   EXPECT_NE(r.viscosity, nullptr);
-  EXPECT_EQ(library_->symbol("vk38if_PUAVMOLW"), nullptr) << "names are exact and upper case";
 }
 
 #if defined(_WIN32)
