@@ -11,6 +11,12 @@
 extern "C" __declspec(dllimport) double pow(double, double);
 #else
 #include <math.h>
+#if defined(__GLIBC__) && defined(__x86_64__)
+// glibc's first pow (x86-64, glibc 2.2.5), so that the library loads on glibc older than 2.29,
+// where the default pow@GLIBC_2.29 appeared. Both versions return the same bits; the old one only
+// adds the SVID error handling that sets errno.
+__asm__(".symver pow,pow@GLIBC_2.2.5");
+#endif
 #endif
 
 namespace vk38if::props {
