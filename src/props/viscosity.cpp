@@ -2,22 +2,8 @@
 #include "constants.h"
 #include "fp_rules.h"
 #include "odd_even_sum.h"
+#include "platform_pow.h"
 #include "property_steps.h"
-
-#if defined(_WIN32)
-// The C runtime DLL's pow, bound through its import entry (__imp_pow). mingw-w64's static
-// libmingwex pow computes in x87 long double under the host's precision control, and at the
-// Windows default of 53 bits (control word 0x27F) it is off by up to 42 units in the last place.
-extern "C" __declspec(dllimport) double pow(double, double);
-#else
-#include <math.h>
-#if defined(__GLIBC__) && defined(__x86_64__)
-// glibc's first pow (x86-64, glibc 2.2.5), so that the library loads on glibc older than 2.29,
-// where the default pow@GLIBC_2.29 appeared. Both versions return the same bits; the old one only
-// adds the SVID error handling that sets errno.
-__asm__(".symver pow,pow@GLIBC_2.2.5");
-#endif
-#endif
 
 namespace vk38if::props {
 
