@@ -3,6 +3,7 @@
 
 #include "library.h"
 #include "library_loader.h"
+#include "pow_report.h"
 #include "text.h"
 #include "vector_file.h"
 
@@ -47,6 +48,7 @@ void read_files(VectorSet &set) {
       }
       set.cases.push_back(
           CheckCase{r, name, "vector file", inputs, host::frame_of(row), host::expected_yout(row)});
+      if (r == host::Routine::kViscosity) set.cases.back().viscosity = viscosity_inputs(row);
     }
   }
 }
