@@ -209,6 +209,29 @@ def search_inputs(driver, n, jobs):
     return sorted(set(xs))
 
 
+def vector_exponents(path):
+    """(0.5 - |o|, e) for every exponent that the viscosity vectors list (columns e1..e4, o1..o4):
+    the near-midpoint ones among them are hard cases too. Their own expected powers p(i) are not
+    used: the oracle here decides."""
+    rows = []
+    if not os.path.exists(path):
+        return rows
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            fields = line.split()
+            for i in range(4):
+                e, o = fields[9 + i], fields[17 + i]
+                if e != "-":
+                    rows.append((0.5 - abs(double(int(o, 16))), double(int(e, 16))))
+    return sorted(set(rows))
+
+
+VECTORS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests",
+                       "vectors", "viscosity.txt")
+
+
 def hardest(xs, count, jobs):
     """The count inputs whose 10^x lies closest to a midpoint, by the oracle."""
     with multiprocessing.Pool(jobs) as pool:
@@ -254,6 +277,7 @@ def ci_sample(driver, jobs, hard):
     rng = random.Random(20261222)
     xs = random_inputs(2000, rng) + viscosity_inputs(1000, rng)
     xs += [x for _, x in hard]
+    xs += [e for _, e in vector_exponents(VECTORS)[:100]]
     b = boundary_inputs()
     xs += b[:900] + b[900::7]
     print("# exp10 cases: x bits, correctly rounded 10^x bits (a 320-bit mpmath oracle).")
@@ -261,7 +285,8 @@ def ci_sample(driver, jobs, hard):
           "build/linux/bin/exp10_eval --ci-sample --hard-from hard.txt > "
           "tests/exp10/oracle_cases.txt")
     print("# where hard.txt is the --hard-file of a proof run (see docs/exp10.md).")
-    print("# Random doubles, viscosity exponents, boundaries and the hardest cases found.")
+    print("# Random doubles, viscosity exponents, boundaries, the hardest cases found and the 100")
+    print("# exponents of tests/vectors/viscosity.txt nearest a midpoint.")
     for x in xs:
         want, _ = oracle(x)
         print(f"{bits(x):016x} {bits(want):016x}")
@@ -304,6 +329,8 @@ def main():
     rng = random.Random(1)
     failures = 0
     failures += check(args.eval, "hardest", [x for _, x in hard] + found, args.jobs)
+    failures += check(args.eval, "vector exponents",
+                      [e for _, e in vector_exponents(VECTORS)], args.jobs)
     failures += check(args.eval, "boundaries", boundary_inputs(), args.jobs)
     failures += check(args.eval, "viscosity", viscosity_inputs(args.viscosity, rng), args.jobs)
     failures += check(args.eval, "random", random_inputs(args.random, rng), args.jobs)
