@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -160,10 +161,37 @@ int main(int argc, char **argv) {
               {"-300..300, throughput", &wide, false},
               {"-300..300, latency", &wide, true}};
   for (const Row &row : rows) {
+    int accurate = 0;
+    for (const double x : *row.inputs) {
+      accurate += vk38if::props::exp10_detail::fast(x).decided ? 0 : 1;
+    }
+    if (accurate > 0) {
+      std::printf("  (%d of %zu inputs below take the accurate path)\n", accurate,
+                  row.inputs->size());
+    }
     const double crt = time_calls(crt_pointer, *row.inputs, row.latency, calls, repetitions);
     const double own = time_calls(own_pointer, *row.inputs, row.latency, calls, repetitions);
     std::printf("%-36s %12.2f %12.2f %7.2fx\n", row.name, crt, own, crt / own);
   }
+  // How often the C runtime's pow is not the correctly rounded power, on the viscosity's domain.
+  {
+    const std::vector<double> many = viscosity_exponents(1 << 20);
+    long differ = 0;
+    unsigned long long worst = 0;
+    for (const double e : many) {
+      const double a = crt_pointer(e);
+      const double b = own_pointer(e);
+      if (vk38if::host::bits_of(a) != vk38if::host::bits_of(b)) {
+        ++differ;
+        const unsigned long long d = vk38if::host::ulp_distance(a, b);
+        if (d > worst) worst = d;
+      }
+    }
+    std::printf("crt pow(10, e) differs from the correctly rounded 10^e on %ld of %zu viscosity "
+                "exponents (at most %llu ulp)\n", differ, many.size(), worst);
+  }
+  std::vector<vk38if::host::Routines> loaded;
+  std::vector<std::unique_ptr<vk38if::host::Library>> keep_loaded;
   for (const std::string &path : libraries) {
     const vk38if::host::Library library(path);
     if (!library.loaded()) {
@@ -173,6 +201,26 @@ int main(int argc, char **argv) {
     }
     std::printf("VK38IF_PUGVISC %-46s %8.2f ns per call\n", path.c_str(),
                 time_viscosity(library.routines(), calls, repetitions));
+    keep_loaded.push_back(std::make_unique<vk38if::host::Library>(path));
+    loaded.push_back(keep_loaded.back()->routines());
+  }
+  // Given two builds (crt and exact): how many viscosities they give differently, over 100,000
+  // flue-gas frames (T uniform on 300..1800 K, z = 0.12, 0.08, 0.75, 0.05).
+  if (loaded.size() == 2) {
+    const double z[6] = {0.12, 0.08, 0.75, 0.05, 0.0, 0.0};
+    std::uint64_t s = 11;
+    long differ = 0;
+    for (int i = 0; i < 100000; ++i) {
+      const double t = 300.0 + 1500.0 * uniform(&s);
+      vk38if::host::Frame a =
+          vk38if::host::mixture_frame(vk38if::host::Routine::kViscosity, t, 4, z);
+      vk38if::host::Frame b = a;
+      vk38if::host::call(loaded[0], vk38if::host::Routine::kViscosity, a);
+      vk38if::host::call(loaded[1], vk38if::host::Routine::kViscosity, b);
+      if (vk38if::host::bits_of(a.yout[0]) != vk38if::host::bits_of(b.yout[0])) ++differ;
+    }
+    std::printf("the two builds give different viscosities for %ld of 100000 flue-gas frames\n",
+                differ);
   }
   return 0;
 }

@@ -64,7 +64,9 @@ string(REGEX REPLACE "/$" "" VK38IF_PC_TO_PREFIX "${VK38IF_PC_TO_PREFIX}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vk38if.pc.in ${PROJECT_BINARY_DIR}/vk38if.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vk38if.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# CPack: vk38if-<version>-win64.zip and vk38if-<version>-linux-x86_64.tar.gz.
+# CPack: vk38if-<version>-win64.zip and vk38if-<version>-linux-x86_64.tar.gz; an exact build
+# (VK38IF_POW10=exact) names its own, vk38if-<version>-win64-exact.zip and
+# vk38if-<version>-linux-x86_64-exact.tar.gz, with the same file names inside.
 set(CPACK_PACKAGE_NAME vk38if)
 set(CPACK_PACKAGE_VENDOR "vk38if developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
@@ -76,6 +78,9 @@ if(WIN32)
 else()
   set(CPACK_GENERATOR TGZ)
   set(CPACK_SYSTEM_NAME linux-${CMAKE_SYSTEM_PROCESSOR})
+endif()
+if(VK38IF_POW10 STREQUAL "exact")
+  string(APPEND CPACK_SYSTEM_NAME -exact)
 endif()
 set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
