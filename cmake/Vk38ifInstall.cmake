@@ -5,6 +5,7 @@
 #   lib/cmake/vk38if/        vk38ifConfig.cmake, vk38ifConfigVersion.cmake, vk38ifTargets*.cmake
 #   lib/pkgconfig/vk38if.pc
 #   share/vk38if/vectors/    the test vectors that `vk38if check` runs
+#   share/vk38if/python/     the Python wheel, vk38if-<version>-py3-none-<platform>.whl
 #   README, LICENSE, CHANGELOG, docs/ and examples/host.c: at the top on Windows,
 #                            share/doc/vk38if/ elsewhere
 # Included last from the top-level CMakeLists.txt, so that every target is known here.
@@ -39,6 +40,10 @@ endif()
 file(GLOB VK38IF_VECTOR_FILES ${PROJECT_SOURCE_DIR}/tests/vectors/*.txt)
 if(VK38IF_VECTOR_FILES)
   install(FILES ${VK38IF_VECTOR_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/vectors)
+endif()
+
+if(VK38IF_WHEEL)
+  install(FILES ${VK38IF_WHEEL} DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/python)
 endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
