@@ -97,6 +97,8 @@ def _zero_dim(value):
 
 def _real(value, what):
     """value as a float; TypeError unless it is a real number (bool excluded)."""
+    if type(value) is float:  # the common case, without the abstract-class checks below
+        return value
     if _zero_dim(value):
         value = value[()]
     if isinstance(value, bool) or not isinstance(value, numbers.Real) or \
@@ -111,6 +113,8 @@ def _real(value, what):
 
 def _is_array_like(value):
     """Read by length and index: a sequence or an array, never a string, set or iterator."""
+    if type(value) in (list, tuple):
+        return True
     if isinstance(value, (str, bytes, bytearray, Set, Mapping, Iterator)):
         return False
     kind = type(value)
@@ -122,13 +126,26 @@ def _refuse(value, what, accepted):
 
 
 def _fast_floats(value, what):
-    """The elements of a 1-D or 2-D numeric numpy array as (nested) lists of floats, or None."""
+    """A 1-D numeric numpy array as a list of floats, a 2-D one as a 2-D float array; else
+    None."""
     if _numpy is not None and isinstance(value, _numpy.ndarray) and value.ndim > 0 and \
             value.dtype.kind in "fiu":
         if value.ndim > 2:
             raise ValueError(f"{what} has {value.ndim} dimensions; at most 2 are accepted")
-        return value.astype(float).tolist()
+        value = value.astype(float)
+        return value.tolist() if value.ndim == 1 else value
     return None
+
+
+def _columns(zs):
+    """(number of items per row, the columns as lists), or (None, None) for ragged rows."""
+    if _numpy is not None and isinstance(zs, _numpy.ndarray):
+        return zs.shape[1], [zs[:, i].tolist() for i in range(zs.shape[1])]
+    counts = {len(z) for z in zs}
+    if len(counts) != 1:
+        return None, None
+    count = counts.pop()
+    return count, [[z[i] for z in zs] for i in range(count)]
 
 
 def _one_composition(z, what, fewest, names):
@@ -168,9 +185,11 @@ def _is_number_like(value):
 
 def _compositions(z, what, fewest, names):
     """(list of compositions, whether z held many states)."""
+    if type(z) in (list, tuple) and z and type(z[0]) in (float, int):
+        return [_one_composition(z, what, fewest, names)], False
     fast = _fast_floats(z, what)
     if fast is not None:
-        if z.ndim == 2:
+        if isinstance(fast, _numpy.ndarray):
             if z.shape[1] > len(COMPONENTS) or z.shape[1] < fewest:
                 raise ValueError(f"{what} must hold {fewest} to 4 {names} (CO2, H2O, N2, O2) "
                                  f"per row, not {z.shape[1]}")
@@ -185,6 +204,8 @@ def _compositions(z, what, fewest, names):
 
 def _temperatures(T):
     """(list of temperatures, whether T held many)."""
+    if type(T) in (float, int):
+        return [_real(T, "T")], False
     fast = _fast_floats(T, "T")
     if fast is not None:
         if T.ndim != 1:
@@ -257,51 +278,71 @@ class Library:
         routine.restype = None
         return routine
 
-    def _mixture(self, routine, ts, zs, states, z_at):
-        """Calls routine once per state in one frame: XIN = (T, unused, z(1..4)) with IPXIN =
-        (1, 2, 3) and z_at = 3, or XIN = (z(1..4)) with IPXIN(1) = 1 and z_at = 1 when there
-        is no temperature."""
-        xin = (ctypes.c_double * 6)()
-        iin = (ctypes.c_int64 * 1)()
-        yout = (ctypes.c_double * 1)()
+    def _mixture(self, routine, ts, zs, states):
+        """Calls routine once per state, all in one frame. With a temperature (ts not None),
+        XIN = (T, unused, z(1..4)) and IPXIN = (1, 2, 3); without, XIN = z(1..4) and IPXIN(1)
+        = 1. Many compositions are laid out one after another, six doubles a state, and the
+        positions move from state to state."""
         nout = (ctypes.c_int64 * 1)(1)
         ipxin = (ctypes.c_int64 * 3)(1, 2, 3)
         ipyout = (ctypes.c_int64 * 1)(1)
         istat = (ctypes.c_int64 * 1)()
-        first = z_at - 1
+        yout = (ctypes.c_double * 1)()
+        iin = (ctypes.c_int64 * 1)()
         out = []
         append = out.append
-        if len(zs) == 1:
-            z = zs[0]
+        if len(zs) == 1:  # one composition: only T changes from state to state
+            z = list(zs[0])
             iin[0] = len(z)
-            xin[first:first + len(z)] = z
+            xin = (ctypes.c_double * 6)()
             if ts is None:
+                xin[0:len(z)] = z
                 routine(xin, iin, yout, nout, ipxin, ipyout, istat)
                 return [yout[0]] * states
-            if len(ts) == 1:
-                ts = ts * states
-            for t in ts:
+            xin[2:2 + len(z)] = z
+            for t in (ts * states if len(ts) == 1 else ts):
                 xin[0] = t
                 routine(xin, iin, yout, nout, ipxin, ipyout, istat)
                 append(yout[0])
             return out
-        if ts is not None and len(ts) == 1:
-            xin[0] = ts[0]
-            ts = None
-        for k, z in enumerate(zs):
-            if ts is not None:
-                xin[0] = ts[k]
-            iin[0] = len(z)
-            xin[first:first + len(z)] = z
-            routine(xin, iin, yout, nout, ipxin, ipyout, istat)
-            append(yout[0])
+        xin = (ctypes.c_double * (6 * states))()
+        if ts is not None:
+            xin[0::6] = ts * states if len(ts) == 1 else ts
+        count, columns = _columns(zs)
+        if count is not None:
+            iin[0] = count
+            for i, column in enumerate(columns):
+                xin[2 + i::6] = column
+        else:
+            for k, z in enumerate(zs):
+                xin[6 * k + 2:6 * k + 2 + len(z)] = z
+        # One loop per layout, so that a state costs no more than its position updates.
+        if count is None:
+            t_step = 0 if ts is None else 2
+            for z_at, nc in zip(range(3, 6 * states, 6), [len(z) for z in zs]):
+                ipxin[0] = z_at - t_step
+                ipxin[2] = z_at
+                iin[0] = nc
+                routine(xin, iin, yout, nout, ipxin, ipyout, istat)
+                append(yout[0])
+        elif ts is None:
+            for z_at in range(3, 6 * states, 6):
+                ipxin[0] = z_at
+                routine(xin, iin, yout, nout, ipxin, ipyout, istat)
+                append(yout[0])
+        else:
+            for t_at in range(1, 6 * states, 6):
+                ipxin[0] = t_at
+                ipxin[2] = t_at + 2
+                routine(xin, iin, yout, nout, ipxin, ipyout, istat)
+                append(yout[0])
         return out
 
     def molar_mass(self, z):
         """Mean molar mass in g/mol of the mole fractions z (CO2, H2O, N2, O2): the sum of
         z(i) times the molar mass of component i. z is one composition or one per row."""
         zs, many = _compositions(z, "z", 1, "mole fractions")
-        return _result(self._mixture(self._molar_mass, None, zs, len(zs), 1), many)
+        return _result(self._mixture(self._molar_mass, None, zs, len(zs)), many)
 
     def enthalpy(self, T, z):
         """Molar enthalpy in kJ/mol relative to 273.15 K, at T in K, of the mole fractions z
@@ -311,7 +352,7 @@ class Library:
         ts, t_many = _temperatures(T)
         zs, z_many = _compositions(z, "z", 1, "mole fractions")
         states = _pair(ts, t_many, zs, z_many)
-        return _result(self._mixture(self._enthalpy, ts, zs, states, 3), t_many or z_many)
+        return _result(self._mixture(self._enthalpy, ts, zs, states), t_many or z_many)
 
     def viscosity(self, T, z):
         """Mixture viscosity in Pa s at T in K, of the mole fractions z (CO2, H2O, N2, O2):
@@ -321,7 +362,7 @@ class Library:
         ts, t_many = _temperatures(T)
         zs, z_many = _compositions(z, "z", 1, "mole fractions")
         states = _pair(ts, t_many, zs, z_many)
-        return _result(self._mixture(self._viscosity, ts, zs, states, 3), t_many or z_many)
+        return _result(self._mixture(self._viscosity, ts, zs, states), t_many or z_many)
 
     def inverse_loading(self, w, params, nout=None):
         """Gas-side values in equilibrium with the adsorbed loadings w (CO2, H2O, N2, O2: 2 to
@@ -338,36 +379,43 @@ class Library:
         """
         ws, many = _compositions(w, "w", 2, "loadings")
         p = _parameters(params)
-        given = {len(row) for row in ws}
+        width, columns = _columns(ws)
         if nout is None:
-            if len(given) != 1:
+            if width is None:
                 raise ValueError("the rows of w hold different numbers of loadings; "
                                  "pass nout")
-            nout = given.pop()
+            nout = width
         nout = _count(nout)
         written = max(0, min(nout, 4))
         needed = 0 if nout <= 0 else max(2, written)
-        fewest = min(len(row) for row in ws)
+        fewest = width if width is not None else min(len(row) for row in ws)
         if needed > fewest:
             raise ValueError(f"nout {nout} reads {needed} loadings, but w holds {fewest}")
-        # XIN = (w(1..4), a1, b1, a2, b2): real input 3 is w, 4 is P (column by column,
-        # leading dimension IIN(2) = 2); real inputs 1, 2 and 5 are never read.
-        xin = (ctypes.c_double * 8)()
-        xin[4:8] = p
+        # XIN = (a1, b1, a2, b2, then w(1..4) of each state): real input 4 is P (column by
+        # column, leading dimension IIN(2) = 2), real input 3 the state's w; real inputs 1, 2
+        # and 5 are never read. Each state's outputs go to four elements of their own.
+        states = len(ws)
+        xin = (ctypes.c_double * (4 + 4 * states))()
+        xin[0:4] = p
+        if width is not None:
+            for i, column in enumerate(columns):
+                xin[4 + i::4] = column
+        else:
+            for k, row in enumerate(ws):
+                xin[4 + 4 * k:4 + 4 * k + len(row)] = row
         iin = (ctypes.c_int64 * 2)(0, 2)
-        yout = (ctypes.c_double * 4)()
+        yout = (ctypes.c_double * (4 * states))()
         count = (ctypes.c_int64 * 1)(nout)
-        ipxin = (ctypes.c_int64 * 5)(1, 1, 1, 5, 1)
+        ipxin = (ctypes.c_int64 * 5)(1, 1, 5, 1, 1)
         ipyout = (ctypes.c_int64 * 1)(1)
         istat = (ctypes.c_int64 * 1)()
         routine = self._inverse_loading
-        rows = []
-        for row in ws:
-            xin[0:len(row)] = row
+        for at in range(1, 4 * states, 4):
+            ipxin[2] = at + 4
+            ipyout[0] = at
             routine(xin, iin, yout, count, ipxin, ipyout, istat, None, None, None, None)
-            rows.append(yout[:written])
-        if not many:
-            return rows[0]
-        if _numpy is not None:
-            return _numpy.array(rows, dtype=float).reshape(len(rows), written)
-        return rows
+        if many and _numpy is not None:
+            return _numpy.frombuffer(yout, dtype=float).reshape(states, 4)[:, :written].copy()
+        flat = list(yout)
+        rows = [flat[at:at + written] for at in range(0, 4 * states, 4)]
+        return rows if many else rows[0]
