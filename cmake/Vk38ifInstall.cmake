@@ -56,7 +56,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${VK38IF_DOC_DIR}/docs
 # find_package(vk38if): the imported target vk38if::vk38if, relocatable with the tree.
 install(EXPORT vk38ifTargets NAMESPACE vk38if:: DESTINATION ${VK38IF_CMAKE_DIR})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/vk38ifConfig.cmake.in
-  ${PROJECT_BINARY_DIR}/vk38ifConfig.cmake INSTALL_DESTINATION ${VK38IF_CMAKE_DIR})
+  ${PROJECT_BINARY_DIR}/vk38ifConfig.cmake INSTALL_DESTINATION ${VK38IF_CMAKE_DIR}
+  PATH_VARS CMAKE_INSTALL_INCLUDEDIR)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/vk38ifConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/vk38ifConfig.cmake
