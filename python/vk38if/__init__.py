@@ -55,6 +55,7 @@ LIBRARY_FILE = "vk38if.dll" if sys.platform == "win32" else "libvk38if.so.1"
 _INT64_MIN = -(2**63)
 _INT64_MAX = 2**63 - 1
 _POSITION = {name: k for k, name in enumerate(COMPONENTS)}
+_FLOAT = {float}
 _ACCEPTED = ("a sequence of 1 to 4 numbers in the order CO2, H2O, N2, O2, a mapping from "
              "those names to numbers, or a 2-D array-like with one such row per state")
 
@@ -150,7 +151,10 @@ def _columns(zs):
 
 def _one_composition(z, what, fewest, names):
     """One composition as a list of floats, reading at most 5 items (4 used, 1 to see more)."""
-    if isinstance(z, Mapping):
+    if type(z) in (list, tuple) and len(z) <= len(COMPONENTS) and \
+            set(map(type, z)) == _FLOAT:  # the common case, checked at C speed
+        values = list(z)
+    elif isinstance(z, Mapping):
         count = len(z)
         if count > len(COMPONENTS):
             raise ValueError(f"{what} names {count} components; accepted: "

@@ -58,7 +58,7 @@ def main(tree, work_dir, documents):
     for document in documents:
         last = None
         for line, kind, name, text in blocks(document):
-            text = text.replace("DIR", tree)
+            text = re.sub(r"\bDIR\b", lambda _: tree, text)  # not the DIR of vk38if_DIR
             where = f"{os.path.basename(document)}:{line}"
             if kind == "file":
                 with open(os.path.join(work_dir, name), "w", encoding="utf-8") as f:
