@@ -58,8 +58,8 @@ def main(tree, work_dir, documents):
     for document in documents:
         last = None
         for line, kind, name, text in blocks(document):
-            text = re.sub(r"\bDIR\b", lambda _: tree, text)  # not the DIR of vk38if_DIR
-            where = f"{os.path.basename(document)}:{line}"
+            text = re.sub(r"(?<!_)DIR\b", lambda _: tree, text)  # -IDIR, not vk38if_DIR
+            where = f"{document}:{line}"
             if kind == "file":
                 with open(os.path.join(work_dir, name), "w", encoding="utf-8") as f:
                     f.write(text)

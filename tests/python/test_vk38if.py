@@ -128,12 +128,15 @@ class Binding(unittest.TestCase):
                 self.assertSameResult(model.molar_mass(len(z), z), float(a))
 
     def expected(self, name, t, z):
-        """The reference model's value; for a viscosity whose power of ten lies so near a
-        rounding midpoint that pow may round it either way, the scalar call's."""
+        """The reference model's value; for a viscosity with a power of ten within 0.05 ulp
+        of a rounding midpoint, which the C runtime's pow may round either way, the scalar
+        call's."""
         if name == "enthalpy":
             return model.enthalpy(len(z), t, z)
-        value, near_midpoint = model.viscosity(len(z), t, z)
-        return self.lib.viscosity(t, z) if near_midpoint else value
+        offsets = [model.power_of_ten(e)[1] for e in model.viscosity_exponents(len(z), t)]
+        if any(0.5 - abs(o) < 0.05 for o in offsets):
+            return self.lib.viscosity(t, z)
+        return model.viscosity(len(z), t, z)
 
     def test_one_state_gives_a_float_many_an_array_or_a_list(self):
         quarters = {"CO2": 0.25, "H2O": 0.25, "N2": 0.25, "O2": 0.25}

@@ -73,7 +73,7 @@ def in_venv(wheel, work_dir):
         return ast.literal_eval(out.stdout.strip())
 
     printed, scalar = run(FIRST_COMMAND), run(SCALAR_CALLS)
-    expected = [model.viscosity(4, t, (0.25,) * 4)[0] for t in (300.0, 400.0)]
+    expected = [model.viscosity(4, t, (0.25,) * 4) for t in (300.0, 400.0)]
     if [bits(x) for x in printed] != [bits(x) for x in expected]:
         fail(f"printed {printed}, the reference model gives {expected}")
     if [bits(x) for x in printed] != [bits(x) for x in scalar]:
