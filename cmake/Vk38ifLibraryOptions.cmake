@@ -23,6 +23,7 @@ option(VK38IF_NO_UNDEFINED "Link the libraries with -Wl,--no-undefined" ON)
 # Two builds from different directories give the same bytes: no timestamp in the PE headers
 # or the export table, and no build directory in the objects.
 function(vk38if_host_library target)
+  target_compile_features(${target} PRIVATE cxx_std_17)
   vk38if_exact_floating_point(${target})
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
   # No auto-vectorisation: the routines work on a handful of scalars, and a 16-byte load of two

@@ -23,7 +23,8 @@ set(second ${WORK_DIR}/second-build)
 run_step(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/first-installed)
 run_step(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${second} -G ${GENERATOR}
          -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM} ${CONFIGURE_OPTIONS}
-         -DVK38IF_BUILD_TESTS=OFF -DVK38IF_BUILD_EXAMPLES=OFF -DVK38IF_BUILD_BENCHMARKS=OFF)
+         -DVK38IF_BUILD_TESTS=OFF -DVK38IF_BUILD_EXAMPLES=OFF -DVK38IF_BUILD_BENCHMARKS=OFF
+         -DVK38IF_BUILD_TOOLS=OFF)
 run_step(${CMAKE_COMMAND} --build ${second} --parallel 4)
 run_step(${CMAKE_COMMAND} --install ${second} --prefix ${WORK_DIR}/second-installed)
 
