@@ -7,7 +7,7 @@
 // path forms y in 128-bit fixed point from a table of 2^(j/128) and the degree-7 Taylor
 // polynomial of 2^(u/128) - 1 in 64-bit fixed point, with a proven error below 2^-69 y (bound
 // below), and returns its rounding only when y is more than 2^59 units of 2^-126 (at least
-// 2^-68 y) from the rounding midpoint. Otherwise (about 1 call in 10^4, and the exact case
+// 2^-68 y) from the rounding midpoint. Otherwise (about 1 call in 15,000, and the exact case
 // 10^23) the accurate path recomputes 10^x in 256-bit fixed point, then 512, 1024 and 2048
 // bits (Ziv's strategy), each with its own error bound, until the rounding is decided. For x
 // not an integer, 10^x is irrational and lies on no midpoint; for integer x, 10^x is a double

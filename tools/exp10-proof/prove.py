@@ -15,7 +15,7 @@ undecided in a search over both ranges, ranked by the oracle's distance to a mid
 
 Every result is compared bit for bit with the oracle's rounding; the oracle's own value is
 accepted only when an interval of 2^-300 relative around it rounds to one double (else it is
-recomputed at 2000 bits). The fast path's double-double is also measured against the oracle:
+recomputed at 2000 bits). The fast path's value (hi + lo) is also measured against the oracle:
 its largest relative error must stay below the 2^-69 that its rounding test assumes.
 """
 import argparse
