@@ -25,6 +25,11 @@ inline const char *export_name(Routine r) {
   return "?";
 }
 
+// The four routines in the order of their export names, which is also the order of export
+// ordinals 1 to 4 in the DLL.
+inline constexpr Routine kRoutines[] = {Routine::kMolarMass, Routine::kEnthalpy,
+                                        Routine::kInverseLoading, Routine::kViscosity};
+
 // A quiet NaN with a payload of its own: an output element that must be left alone keeps
 // exactly these bits, which no computed NaN has.
 inline const double kMarker = from_bits(0x7FF8DEADBEEF0042u);
@@ -128,23 +133,67 @@ inline std::vector<double> expected_outputs(size_t size, const double *y, int wr
   return out;
 }
 
-// Checks YOUT element by element: a marker must keep its exact bits, a result must match by
-// the NaN rule of same_result; then ISTAT. Returns "" when all match, else the first mismatch.
-inline std::string first_mismatch(const std::vector<double> &expected, const Frame &after,
-                                  std::int64_t expected_status = 1) {
-  if (expected.size() != after.yout.size()) return "YOUT size changed";
+// What differs first between YOUT as expected and YOUT after the call, then ISTAT.
+struct OutputMismatch {
+  enum Kind { kNone, kSize, kMarkerWritten, kWrongResult, kWrongStatus } kind = kNone;
+  size_t index = 0;        // 0-based element of YOUT (kMarkerWritten, kWrongResult)
+  double expected = 0;     // the element as it should be, and as it is
+  double actual = 0;
+  std::int64_t status = 0;  // ISTAT after the call (kWrongStatus)
+  // The largest distance in ulp over every result element, matched or not; UINT64_MAX when
+  // one of them is NaN against a number.
+  std::uint64_t worst_ulp = 0;
+  bool found() const { return kind != kNone; }
+};
+
+// Walks YOUT element by element: a marker must keep its exact bits, a result must match by
+// the NaN rule of same_result; then ISTAT.
+inline OutputMismatch find_output_mismatch(const std::vector<double> &expected,
+                                           const Frame &after, std::int64_t expected_status = 1) {
+  OutputMismatch m;
+  if (expected.size() != after.yout.size()) {
+    m.kind = OutputMismatch::kSize;
+    return m;
+  }
   for (size_t k = 0; k < expected.size(); ++k) {
     const bool keep = bits_of(expected[k]) == bits_of(kMarker);
+    if (!keep) {
+      const std::uint64_t d = same_result(expected[k], after.yout[k])
+                                  ? 0
+                                  : ulp_distance(expected[k], after.yout[k]);
+      if (d > m.worst_ulp) m.worst_ulp = d;
+    }
     const bool ok = keep ? bits_of(after.yout[k]) == bits_of(kMarker)
                          : same_result(expected[k], after.yout[k]);
-    if (!ok) {
-      return "YOUT(" + std::to_string(k + 1) + ") " + (keep ? "must be left alone\n  " : "") +
-             describe_mismatch(expected[k], after.yout[k]);
+    if (!ok && !m.found()) {
+      m.kind = keep ? OutputMismatch::kMarkerWritten : OutputMismatch::kWrongResult;
+      m.index = k;
+      m.expected = expected[k];
+      m.actual = after.yout[k];
     }
   }
-  if (after.istat != expected_status) {
-    return "ISTAT is " + std::to_string(after.istat) + ", expected " +
-           std::to_string(expected_status);
+  if (!m.found() && after.istat != expected_status) {
+    m.kind = OutputMismatch::kWrongStatus;
+    m.status = after.istat;
+  }
+  return m;
+}
+
+// The first mismatch in words, or "" when all match.
+inline std::string first_mismatch(const std::vector<double> &expected, const Frame &after,
+                                  std::int64_t expected_status = 1) {
+  const OutputMismatch m = find_output_mismatch(expected, after, expected_status);
+  switch (m.kind) {
+    case OutputMismatch::kNone: return "";
+    case OutputMismatch::kSize: return "YOUT size changed";
+    case OutputMismatch::kMarkerWritten:
+    case OutputMismatch::kWrongResult:
+      return "YOUT(" + std::to_string(m.index + 1) + ") " +
+             (m.kind == OutputMismatch::kMarkerWritten ? "must be left alone\n  " : "") +
+             describe_mismatch(m.expected, m.actual);
+    case OutputMismatch::kWrongStatus:
+      return "ISTAT is " + std::to_string(m.status) + ", expected " +
+             std::to_string(expected_status);
   }
   return "";
 }
