@@ -17,6 +17,7 @@ option(VK38IF_NO_UNDEFINED "Link the libraries with -Wl,--no-undefined" ON)
 # imports only KERNEL32 and msvcrt, and ASLR with 64-bit addresses and no-execute data stated
 # rather than left to the linker's defaults, which older binutils do not set.
 function(vk38if_host_library target)
+  target_compile_features(${target} PRIVATE cxx_std_17)
   vk38if_exact_floating_point(${target})
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
   # No auto-vectorisation: the routines work on a handful of scalars, and a 16-byte load of two

@@ -2,7 +2,7 @@
 // The widened single-precision values are given by their exact decimal expansions.
 #include <gtest/gtest.h>
 
-#include "../src/props/constants.h"
+#include "props/constants.h"
 #include "support/bits.h"
 
 namespace vk38if::test {
