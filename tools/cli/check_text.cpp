@@ -81,7 +81,9 @@ void print_text(const Report &r) {
     out("check: FAILED: the library lacks a routine\n");
     return;
   }
-  out("names     VK38IF_PUAVMOLW VK38IF_PUGENTHM VK38IF_PUGISOW VK38IF_PUGVISC resolve\n");
+  out("names    ");
+  for (host::Routine routine : host::kRoutines) outf(" %s", host::export_name(routine));
+  out(" resolve\n");
   if (r.ordinals == 1) out("ordinals  1 to 4 resolve to the four names in that order\n");
   if (r.ordinals == 0) out("ordinals  1 to 4 do NOT resolve to the four names in order\n");
   print_vectors(r.vectors);

@@ -54,14 +54,16 @@ int run_sweep(const std::vector<std::string> &args) {
   const std::vector<double> grid = temperature_grid(*o.value("--T"));
   const std::vector<double> z = parse_mole_fractions(*o.value("--z"));
   using host::Routine;
-  const LoadedLibrary lib =
-      load_library(library_path(o), {Routine::kMolarMass, Routine::kEnthalpy, Routine::kViscosity});
+  // The three columns: the mixture routines (the inverse loading takes no temperature).
+  const std::vector<Routine> columns = {Routine::kMolarMass, Routine::kEnthalpy,
+                                        Routine::kViscosity};
+  const LoadedLibrary lib = load_library(library_path(o), columns);
   install_crash_guard("vk38if sweep", lib.module_file.c_str());
 
   std::vector<std::vector<std::string>> rows;
   for (double t : grid) {
     std::vector<std::string> row{shortest(t)};
-    for (Routine r : {Routine::kMolarMass, Routine::kEnthalpy, Routine::kViscosity}) {
+    for (Routine r : columns) {
       LabelledFrame call = mixture_call(r, t, z);
       const std::string case_name = "T = " + row[0] + " K";
       CrashGuardScope guard(host::export_name(r), case_name.c_str());
