@@ -129,6 +129,8 @@ def cases(a):
         # tenths: 29.2075 g/mol.
         ("eval_library_with_only_that_routine", True, lambda base, work: ["--library", a.only_molar_mass],
          ["eval", "molar-mass", "--z", "0.1,0.2,0.3,0.4"], 0, r"^molar mass 29\.2075 g/mol\n$", "^$"),
+        ("version_of_a_library_that_does_not_exist", False, None, ["--version", "--library", "/nonexistent.so"], 1,
+         r"^vk38if \d+\.\d+\.\d+\nlibrary not loaded: cannot load /nonexistent\.so: No such file or directory\n$", "^$"),
         ("library_that_does_not_exist", False, None, ["eval", "molar-mass", "--z", "1", "--library", "/nonexistent.so"], 1, "^$",
          r"^vk38if eval: cannot load /nonexistent\.so: No such file or directory\n$"),
     ]
