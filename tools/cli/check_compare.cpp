@@ -3,18 +3,6 @@
 
 namespace vk38if::cli {
 
-namespace {
-
-bool same_bits(const std::vector<double> &a, const std::vector<double> &b) {
-  if (a.size() != b.size()) return false;
-  for (size_t k = 0; k < a.size(); ++k) {
-    if (host::bits_of(a[k]) != host::bits_of(b[k])) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool compare_case(const CheckCase &c, const host::Frame &after, Tally &tally, Mismatch *m) {
   using host::OutputMismatch;
   ++tally.cases;
@@ -26,7 +14,7 @@ bool compare_case(const CheckCase &c, const host::Frame &after, Tally &tally, Mi
   const std::string element = "YOUT(" + std::to_string(out.index + 1) + ")";
   switch (out.kind) {
     case OutputMismatch::kNone:
-      if (!same_bits(before.xin, after.xin)) {
+      if (!host::same_bits(before.xin, after.xin)) {
         *m = Mismatch{&c, 0, "XIN", "XIN was written"};
       } else if (before.iin != after.iin || before.nout != after.nout ||
                  before.ipxin != after.ipxin || before.ipyout != after.ipyout) {
