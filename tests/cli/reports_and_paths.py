@@ -25,6 +25,14 @@ def bits(x):
     return "%016X" % struct.unpack("<Q", struct.pack("<d", x))[0]
 
 
+def ulp_distance(a, b):
+    """Doubles between a and b on the line of all doubles ordered by value."""
+    def key(x):
+        u = struct.unpack("<Q", struct.pack("<d", x))[0]
+        return (~u & (2**64 - 1)) if u >> 63 else u | (1 << 63)
+    return abs(key(a) - key(b))
+
+
 def flipped(x):
     return "%016X" % (struct.unpack("<Q", struct.pack("<d", x))[0] ^ 1)
 
@@ -50,6 +58,7 @@ def main():
     parser.add_argument("--library", required=True)
     parser.add_argument("--flipped-enthalpy", required=True)
     parser.add_argument("--flipped-molar-mass", required=True)
+    parser.add_argument("--sign-flipped-molar-mass", required=True)
     parser.add_argument("--vectors", required=True)
     parser.add_argument("--sanitized", action="store_true")  # accepted; nothing differs
     a = parser.parse_args()
@@ -111,6 +120,21 @@ def main():
                json.dumps(j.get("failures", [])[:1], ensure_ascii=False))
     except (ValueError, KeyError, IndexError) as e:
         expect("check --json of a flipped enthalpy", False, f"{e}: {out[:400]!r} {err}")
+
+    # 2b. A distance beyond 2^53 is a decimal string, exact where a JSON number would not be.
+    rc, out, err = run(a, [tool, "check", "--json", "--library", a.sign_flipped_molar_mass], work)
+    try:
+        j = parsed(out)
+        f = j["failures"][0]
+        far = str(ulp_distance(TENTHS_M, -TENTHS_M))
+        expect("a distance above 2^53 is a decimal string",
+               rc == 1 and f["case"] == "tenths" and f["ulp"] == far
+               and f["actual"] == {"bits": bits(-TENTHS_M), "value": -TENTHS_M}
+               and isinstance(j["passes"][0]["routines"][0]["worst_ulp"], str)
+               and int(j["passes"][0]["routines"][0]["worst_ulp"]) >= int(far),
+               json.dumps(j.get("failures", [])[:1]))
+    except (ValueError, KeyError, IndexError) as e:
+        expect("a distance above 2^53 is a decimal string", False, f"{e}: {out[:400]!r} {err}")
 
     # 3. eval --json, passing and failing; a NaN input gives a NaN with its value as a string.
     for label, lib, want in (("good", os.path.join(root, "bin", name), bits(TENTHS_M)),
