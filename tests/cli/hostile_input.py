@@ -62,6 +62,12 @@ def header_then(line):
     return make
 
 
+def write_file(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
 def truncated(base, lines):
     def make(path):
         with open(os.path.join(base, os.path.basename(path)), "rb") as src:
@@ -131,6 +137,12 @@ def cases(a):
          ["eval", "molar-mass", "--z", "0.1,0.2,0.3,0.4"], 0, r"^molar mass 29\.2075 g/mol\n$", "^$"),
         ("version_of_a_library_that_does_not_exist", False, None, ["--version", "--library", "/nonexistent.so"], 1,
          r"^vk38if \d+\.\d+\.\d+\nlibrary not loaded: cannot load /nonexistent\.so: No such file or directory\n$", "^$"),
+        # The loader's own message, and on Windows the system's message and code.
+        ("file_that_is_not_a_library", True,
+         lambda base, work: ["--library", write_file(os.path.join(work, "not-a-library.dll"), b"garbage\n")],
+         ["check"], 1,
+         r"\n +does not load: " + (r"Bad EXE format for the file \(error 193\)" if a.emulator else r"[^\n]*file too short")
+         + r"\ncheck: FAILED: the library does not load\n$", "^$"),
         ("library_that_does_not_exist", False, None, ["eval", "molar-mass", "--z", "1", "--library", "/nonexistent.so"], 1, "^$",
          r"^vk38if eval: cannot load /nonexistent\.so: No such file or directory\n$"),
     ]

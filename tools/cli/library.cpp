@@ -107,8 +107,12 @@ LoadedLibrary open_library(const std::string &path) {
 #if defined(_WIN32)
   l.library = std::make_unique<host::Library>(widen(path));
   if (!l.library->loaded()) {
-    l.error = system_message(l.library->error_code()) + " (error " +
-              std::to_string(l.library->error_code()) + ")";
+    // Some messages hold a "%1" for the file name, which the caller prints already.
+    std::string message = system_message(l.library->error_code());
+    if (const size_t at = message.find("%1"); at != std::string::npos) {
+      message.replace(at, 2, "the file");
+    }
+    l.error = message + " (error " + std::to_string(l.library->error_code()) + ")";
     return l;
   }
 #else
