@@ -16,6 +16,8 @@
 #include "library.h"
 #include "options.h"
 #include "output.h"
+#include "platform_pow.h"
+#include "pow_report.h"
 #if defined(_WIN32)
 #include "x87.h"
 #endif
@@ -53,8 +55,10 @@ void run_pass(const host::Routines &routines, const std::vector<CheckCase> &case
   }
 }
 
-void run_passes(const host::Routines &routines, const std::vector<CheckCase> &cases,
-                Report &r) {
+// Each pass first forms the expected viscosities with the platform's pow under its own x87
+// control word, as the library's calls of pow run under the caller's.
+void run_passes(const host::Routines &routines, std::vector<CheckCase> &cases, Report &r) {
+  const host::PlatformPow pow = host::platform_pow();
   // Passes stay in place while a Mismatch points at a case: reserve, no reallocation.
   r.passes.reserve(2);
 #if defined(_WIN32)
@@ -64,16 +68,18 @@ void run_passes(const host::Routines &routines, const std::vector<CheckCase> &ca
   std::snprintf(label, sizeof label, "at the caller's x87 control word, 0x%03X",
                 static_cast<unsigned>(caller.control_word));
   caller.label = label;
+  caller.pow = expect_platform_pow(cases, pow);
   r.passes.push_back(caller);
   run_pass(routines, cases, r.passes.back(), 0, r);
   Pass windows;
   windows.control_word = host::kX87Windows;
   windows.label = "at x87 control word 0x27F (53-bit precision, the 64-bit Windows default)";
-  r.passes.push_back(windows);
   host::X87ControlWordScope scope(host::kX87Windows);
+  windows.pow = expect_platform_pow(cases, pow);
+  r.passes.push_back(windows);
   run_pass(routines, cases, r.passes.back(), 1, r);
 #else
-  r.passes.push_back(Pass{"results", -1, {}});
+  r.passes.push_back(Pass{"results", -1, {}, expect_platform_pow(cases, pow)});
   run_pass(routines, cases, r.passes.back(), 0, r);
 #endif
 }
@@ -85,9 +91,13 @@ int run_check(const std::vector<std::string> &args) {
     out(kCheckHelp);
     return 0;
   }
-  const Options o(args, {{"--library", true}, {"--vectors", true}, {"--json", false}}, 0);
+  const Options o(args,
+                  {{"--library", true}, {"--vectors", true}, {"--strict", false},
+                   {"--json", false}},
+                  0);
   const bool json = o.has("--json");
   Report r;
+  r.strict = o.has("--strict");
   r.vectors = find_vectors(o.value("--vectors"));
 
   LoadedLibrary library;

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "pow_report.h"
 #include "worked_results.h"
 
 namespace vk38if::cli {
@@ -19,6 +20,10 @@ std::vector<CheckCase> worked_cases() {
     for (const host::MixtureCase &m : table) {
       cases.push_back(CheckCase{r, m.name, "worked result", mixture_inputs(r, m.t, m.nc, m.z),
                                 host::mixture_frame(r, m), host::mixture_expected(m)});
+      // The expected viscosity is formed later with the platform's pow (pow_report.h).
+      if (r == Routine::kViscosity) {
+        cases.back().viscosity = viscosity_inputs(m.t, m.nc, m.z, m.expected);
+      }
     }
   }
   for (const host::LoadingCase &l : host::kInverseLoadingCases) {

@@ -83,12 +83,15 @@ void print_json(const Report &r) {
       routine["vectors_read"] = file && file->read;
       pass["routines"].push_back(routine);
     }
+    pass["pow"] = pow_json(p.pow);
     j["passes"].push_back(pass);
   }
   j["case_runs"] = r.case_runs;
   j["mismatches"] = r.mismatches;
   j["failures"] = Json::array();
   for (const Mismatch &m : r.failures) j["failures"].push_back(failure_json(r, m));
+  j["strict"] = r.strict;
+  j["pow_correctly_rounded"] = r.pow_correctly_rounded();
   j["passed"] = r.passed();
   print_json_document(j);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check_case.h"
+#include "pow_report.h"
 #include "vectors.h"
 
 namespace vk38if::cli {
@@ -38,6 +39,7 @@ struct Pass {
   std::string label;
   int control_word = -1;  // x87 control word, or -1 where it is not set
   Tally tallies[4];       // in host::kRoutines order
+  PowReport pow;          // the platform's pow at this control word
 };
 
 struct Report {
@@ -53,9 +55,22 @@ struct Report {
   std::vector<Mismatch> failures;  // the first few
   std::int64_t mismatches = 0;
   std::int64_t case_runs = 0;
+  bool strict = false;  // --strict: pow must be correctly rounded too
+  bool pow_usable() const {
+    for (const Pass &p : passes) {
+      if (!p.pow.usable()) return false;
+    }
+    return true;
+  }
+  bool pow_correctly_rounded() const {
+    for (const Pass &p : passes) {
+      if (!p.pow.correctly_rounded_everywhere()) return false;
+    }
+    return true;
+  }
   bool passed() const {
     return loaded && missing_names.empty() && ordinals != 0 && vectors.complete() &&
-           mismatches == 0;
+           mismatches == 0 && pow_usable() && (!strict || pow_correctly_rounded());
   }
 };
 

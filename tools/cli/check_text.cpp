@@ -45,6 +45,7 @@ std::string verdict(const Report &r) {
     std::string s = "check: passed: " + std::to_string(r.case_runs) +
                     " case runs, every result identical to the last bit";
     if (!r.vectors.found) s += " (worked results only)";
+    if (!r.pow_correctly_rounded()) s += " (the viscosity as formed with this pow)";
     return s;
   }
   std::string s;
@@ -54,6 +55,10 @@ std::string verdict(const Report &r) {
         " case runs mismatched");
   }
   if (r.ordinals == 0) add("ordinals 1 to 4 do not resolve to the four names in order");
+  if (!r.pow_usable()) add("the platform's pow cannot be used to check the viscosity");
+  if (r.strict && r.pow_usable() && !r.pow_correctly_rounded()) {
+    add("(--strict) pow does not round every power correctly");
+  }
   if (!r.vectors.complete()) {
     add("the vectors of " + routines_with_vectors(r.vectors, false) +
         " were not read, so those were checked on the worked results only");
@@ -87,7 +92,8 @@ void print_text(const Report &r) {
   if (r.ordinals == 1) out("ordinals  1 to 4 resolve to the four names in that order\n");
   if (r.ordinals == 0) out("ordinals  1 to 4 do NOT resolve to the four names in order\n");
   print_vectors(r.vectors);
-  for (const Pass &p : r.passes) {
+  for (size_t n = 0; n < r.passes.size(); ++n) {
+    const Pass &p = r.passes[n];
     outf("%s\n", p.label.c_str());
     for (size_t k = 0; k < 4; ++k) {
       const Tally &t = p.tallies[k];
@@ -95,6 +101,7 @@ void print_text(const Report &r) {
            host::export_name(host::kRoutines[k]), static_cast<long long>(t.cases),
            static_cast<long long>(t.mismatches), worst_text(t).c_str());
     }
+    out(pow_text(p.pow, n > 0 && same_exponents(p.pow, r.passes[n - 1].pow)));
   }
   for (const Mismatch &m : r.failures) {
     const std::string pass = r.passes.size() > 1 ? ", " + r.passes[m.pass].label : "";

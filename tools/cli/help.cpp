@@ -32,13 +32,19 @@ Exit status:
   2  a mistake in the command line
 )";
 
-const char kCheckHelp[] = R"(Usage: vk38if check [--library PATH] [--vectors DIR] [--json]
+const char kCheckHelp[] = R"(Usage: vk38if check [--library PATH] [--vectors DIR] [--strict] [--json]
 
 Confirms that the library loads and that its four routines resolve by name (on Windows
 also by ordinals 1 to 4), then calls each routine on the built-in worked results and on
 the bundled vector files, in frames with junk around the inputs and markers in YOUT, and
 compares every output bit for bit. On Windows it runs everything a second time with the
 x87 control word at 0x27F, the 64-bit Windows default.
+
+The viscosity's last bit follows the C runtime's pow (msvcrt.dll's on Windows, the C
+library's on Linux), which may round a power that lies near a midpoint either way. So
+each viscosity case is expected to give the value formed with that same pow, and pow
+itself is reported apart: how many exponents of the vectors it rounds correctly, and
+which it does not.
 
 Vector files are looked for in DIR, else in <program directory>/../share/vk38if/vectors/
 (the install tree and the build tree both have them there). If none is found, check
@@ -72,12 +78,14 @@ PATH", and exits 1.
 Options:
   --library PATH  the library to check (default: beside this program, then ../lib/)
   --vectors DIR   the directory of the vector files
+  --strict        fail also when pow does not round every power correctly
   --json          print the report as JSON instead of text
   -h, --help      this help
 
 Exit status: 0 when everything matches, 1 when anything does not (or the library does
-not load, a name does not resolve, a vector file cannot be read, a routine crashes or
-the report cannot be written), 2 for a mistake in the command line.
+not load, a name does not resolve, a vector file cannot be read, a routine crashes,
+the report cannot be written, or with --strict pow is not correctly rounded), 2 for a
+mistake in the command line.
 )";
 
 const char kEvalHelp[] = R"(Usage: vk38if eval ROUTINE [OPTIONS]

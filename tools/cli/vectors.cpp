@@ -3,6 +3,7 @@
 
 #include "errors.h"
 #include "files.h"
+#include "pow_report.h"
 #include "vector_file.h"
 
 namespace vk38if::cli {
@@ -42,10 +43,12 @@ void read_file(VectorSet &set, VectorFile &file) {
   for (const host::VectorRow &row : rows) {
     const std::string name = file.name + ":" + std::to_string(row.line);
     const CaseInputs inputs = row.routine == host::Routine::kInverseLoading
-                                  ? loading_inputs(row.count, row.ld, row.z, row.p)
-                                  : mixture_inputs(row.routine, row.t, row.count, row.z);
+                                  ? loading_inputs(row.count, row.ld, row.amounts, row.p)
+                                  : mixture_inputs(row.routine, row.t, row.count, row.amounts);
     set.cases.push_back(CheckCase{row.routine, name, "vector file", inputs, host::frame_of(row),
                                   host::expected_yout(row)});
+    // The expected viscosity is formed later with the platform's pow (pow_report.h).
+    if (row.routine == host::Routine::kViscosity) set.cases.back().viscosity = viscosity_inputs(row);
   }
 }
 

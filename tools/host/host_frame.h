@@ -1,5 +1,5 @@
-// host_frame.h: a host call frame held in vectors, a call of any routine on it through
-// resolved pointers, and the check of YOUT and ISTAT after the call.
+// host_frame.h: a host call frame held in vectors, a call of any routine on it through its
+// pointer, and the check of YOUT and ISTAT after the call.
 #ifndef VK38IF_TOOLS_HOST_FRAME_H
 #define VK38IF_TOOLS_HOST_FRAME_H
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "double_bits.h"
-#include "library_loader.h"
+#include "routines.h"
 
 namespace vk38if::host {
 
@@ -133,67 +133,46 @@ inline std::vector<double> expected_outputs(size_t size, const double *y, int wr
   return out;
 }
 
-// What differs first between YOUT as expected and YOUT after the call, then ISTAT.
-struct OutputMismatch {
-  enum Kind { kNone, kSize, kMarkerWritten, kWrongResult, kWrongStatus } kind = kNone;
-  size_t index = 0;        // 0-based element of YOUT (kMarkerWritten, kWrongResult)
-  double expected = 0;     // the element as it should be, and as it is
-  double actual = 0;
-  std::int64_t status = 0;  // ISTAT after the call (kWrongStatus)
-  // The largest distance in ulp over every result element, matched or not; UINT64_MAX when
-  // one of them is NaN against a number.
-  std::uint64_t worst_ulp = 0;
-  bool found() const { return kind != kNone; }
-};
+// An expected output that is kMarker stands for an element the call must leave alone.
+inline bool is_marker(double expected) { return same_bits(expected, kMarker); }
 
-// Walks YOUT element by element: a marker must keep its exact bits, a result must match by
-// the NaN rule of same_result; then ISTAT.
-inline OutputMismatch find_output_mismatch(const std::vector<double> &expected,
-                                           const Frame &after, std::int64_t expected_status = 1) {
-  OutputMismatch m;
-  if (expected.size() != after.yout.size()) {
-    m.kind = OutputMismatch::kSize;
-    return m;
-  }
-  for (size_t k = 0; k < expected.size(); ++k) {
-    const bool keep = bits_of(expected[k]) == bits_of(kMarker);
-    if (!keep) {
-      const std::uint64_t d = same_result(expected[k], after.yout[k])
-                                  ? 0
-                                  : ulp_distance(expected[k], after.yout[k]);
-      if (d > m.worst_ulp) m.worst_ulp = d;
-    }
-    const bool ok = keep ? bits_of(after.yout[k]) == bits_of(kMarker)
-                         : same_result(expected[k], after.yout[k]);
-    if (!ok && !m.found()) {
-      m.kind = keep ? OutputMismatch::kMarkerWritten : OutputMismatch::kWrongResult;
-      m.index = k;
-      m.expected = expected[k];
-      m.actual = after.yout[k];
-    }
-  }
-  if (!m.found() && after.istat != expected_status) {
-    m.kind = OutputMismatch::kWrongStatus;
-    m.status = after.istat;
-  }
-  return m;
+// The comparison of one output element: an element to be left alone must keep the marker's
+// exact bits, a result must match by the NaN rule of same_result.
+inline bool output_matches(double expected, double actual) {
+  return is_marker(expected) ? same_bits(actual, kMarker) : same_result(expected, actual);
 }
 
-// The first mismatch in words, or "" when all match.
+// The walk over YOUT: calls on_mismatch(k, expected[k], yout[k]) for each 0-based k whose
+// element does not match by output_matches, in order, and returns how many did not. yout holds
+// at least expected.size() elements.
+template <typename OnMismatch>
+std::size_t for_each_output_mismatch(const std::vector<double> &expected, const double *yout,
+                                     OnMismatch &&on_mismatch) {
+  std::size_t mismatches = 0;
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    if (!output_matches(expected[k], yout[k])) {
+      ++mismatches;
+      on_mismatch(k, expected[k], yout[k]);
+    }
+  }
+  return mismatches;
+}
+
+// Checks YOUT with for_each_output_mismatch, then ISTAT. expected has one element per element
+// of after.yout. Returns "" when all match, else the first mismatch.
 inline std::string first_mismatch(const std::vector<double> &expected, const Frame &after,
                                   std::int64_t expected_status = 1) {
-  const OutputMismatch m = find_output_mismatch(expected, after, expected_status);
-  switch (m.kind) {
-    case OutputMismatch::kNone: return "";
-    case OutputMismatch::kSize: return "YOUT size changed";
-    case OutputMismatch::kMarkerWritten:
-    case OutputMismatch::kWrongResult:
-      return "YOUT(" + std::to_string(m.index + 1) + ") " +
-             (m.kind == OutputMismatch::kMarkerWritten ? "must be left alone\n  " : "") +
-             describe_mismatch(m.expected, m.actual);
-    case OutputMismatch::kWrongStatus:
-      return "ISTAT is " + std::to_string(m.status) + ", expected " +
-             std::to_string(expected_status);
+  std::string first;
+  auto note_first = [&first](std::size_t k, double e, double a) {
+    if (!first.empty()) return;
+    first = "YOUT(" + std::to_string(k + 1) + ") " +
+            (is_marker(e) ? "must be left alone\n  " : "") + describe_mismatch(e, a);
+  };
+  for_each_output_mismatch(expected, after.yout.data(), note_first);
+  if (!first.empty()) return first;
+  if (after.istat != expected_status) {
+    return "ISTAT is " + std::to_string(after.istat) + ", expected " +
+           std::to_string(expected_status);
   }
   return "";
 }
