@@ -4,41 +4,49 @@
 
 namespace vk38if::cli {
 
+namespace {
+
+// The first output element that differs, in words; the worst distance over all of them.
+struct OutputWalk {
+  const CheckCase &c;
+  const host::Frame &after;
+  Tally &tally;
+  Mismatch *first;
+  bool seen = false;
+
+  void operator()(std::size_t k, double expected, double actual) {
+    const bool marker = host::is_marker(expected);
+    if (!marker) {
+      const std::uint64_t d = host::ulp_distance(expected, actual);
+      if (d != UINT64_MAX && d > tally.worst_ulp) tally.worst_ulp = d;
+    }
+    if (seen) return;
+    seen = true;
+    const std::string element = "YOUT(" + std::to_string(k + 1) + ")";
+    if (marker) {
+      *first = Mismatch{&c, 0, element,
+                        element + " must be left alone, but was written: " +
+                            host::describe(actual)};
+      return;
+    }
+    // Outputs count from YOUT(IPYOUT(1)), after the markers placed before it.
+    const std::int64_t output = static_cast<std::int64_t>(k) + 2 - after.ipyout[0];
+    *first = Mismatch{&c, 0, element,
+                      "output " + std::to_string(output) + ", " + element + "\n  " +
+                          host::describe_mismatch(expected, actual),
+                      true, expected, actual};
+  }
+};
+
+}  // namespace
+
 bool compare_case(const CheckCase &c, const host::Frame &after, Tally &tally, Mismatch *m) {
   ++tally.cases;
-  // The worst distance counts every result, matched or not: matched ones are 0 apart.
-  bool first = true;
-  bool size_changed = after.yout.size() != c.expected.size();
-  const std::size_t wrong =
-      size_changed ? 0
-                   : host::for_each_output_mismatch(
-                         c.expected, after.yout.data(), [&](std::size_t k, double e, double a) {
-                           const bool marker = host::is_marker(e);
-                           if (!marker) {
-                             const std::uint64_t d = host::ulp_distance(e, a);
-                             if (d != UINT64_MAX && d > tally.worst_ulp) tally.worst_ulp = d;
-                           }
-                           if (!first) return;
-                           first = false;
-                           const std::string element = "YOUT(" + std::to_string(k + 1) + ")";
-                           if (marker) {
-                             *m = Mismatch{&c, 0, element,
-                                           element + " must be left alone, but was written: " +
-                                               host::describe(a)};
-                             return;
-                           }
-                           // The output number counts from YOUT(IPYOUT(1)), after the markers.
-                           const std::int64_t output =
-                               static_cast<std::int64_t>(k) + 2 - after.ipyout[0];
-                           *m = Mismatch{&c, 0, element,
-                                         "output " + std::to_string(output) + ", " + element +
-                                             "\n  " + host::describe_mismatch(e, a),
-                                         true, e, a};
-                         });
   const host::Frame &before = c.frame;
-  if (size_changed) {
+  if (after.yout.size() != c.expected.size()) {
     *m = Mismatch{&c, 0, "YOUT", "YOUT changed size"};
-  } else if (wrong > 0) {
+  } else if (host::for_each_output_mismatch(c.expected, after.yout.data(),
+                                            OutputWalk{c, after, tally, m}) > 0) {
     // *m holds the first.
   } else if (after.istat != 1) {
     *m = Mismatch{&c, 0, "ISTAT", "ISTAT is " + std::to_string(after.istat) + ", expected 1"};
