@@ -50,7 +50,7 @@ bool compare_case(const CheckCase &c, const host::Frame &after, Tally &tally, Mi
     // *m holds the first.
   } else if (after.istat != 1) {
     *m = Mismatch{&c, 0, "ISTAT", "ISTAT is " + std::to_string(after.istat) + ", expected 1"};
-  } else if (!host::same_bits(before.xin, after.xin)) {
+  } else if (!host::same_array_bits(before.xin, after.xin)) {
     *m = Mismatch{&c, 0, "XIN", "XIN was written"};
   } else if (before.iin != after.iin || before.nout != after.nout ||
              before.ipxin != after.ipxin || before.ipyout != after.ipyout) {

@@ -37,7 +37,7 @@ inline bool same_result(double expected, double actual) {
 
 // The same length and the same bits, element by element (NaN payloads included): an input
 // array that must come back untouched.
-inline bool same_bits(const std::vector<double> &a, const std::vector<double> &b) {
+inline bool same_array_bits(const std::vector<double> &a, const std::vector<double> &b) {
   if (a.size() != b.size()) return false;
   for (size_t k = 0; k < a.size(); ++k) {
     if (bits_of(a[k]) != bits_of(b[k])) return false;
