@@ -55,6 +55,11 @@ missing row); check then fails and says which routines were checked on their vec
 and which on the worked results only.
 
 The report:
+  library        the full path of the file the system loaded, and its version
+  ordinals       (Windows) export ordinals 1 to 4 must be the four names in the order
+                 VK38IF_PUAVMOLW, VK38IF_PUGENTHM, VK38IF_PUGISOW, VK38IF_PUGVISC
+  NOT READ       a vector file that was not read, with the reason; its routine is then
+                 checked on the worked results alone, and check fails
   case runs      calls made: every case once per pass (twice on Windows)
   mismatches     case runs whose outputs, ISTAT or inputs differ from what is expected
   ulp            unit in the last place: the distance between two doubles counted in
@@ -65,6 +70,9 @@ The report:
                  input that the routine wrote
   FAIL           the first few failing cases: their inputs, the element that differs,
                  and the expected and actual values as %a (hex float), decimal and bits
+  pow            the C runtime's pow: exponents of the vectors for which it returns the
+                 correctly rounded power, and how near a rounding midpoint (halfway
+                 between two doubles) the exact power of the others lies
 
 With --json the same report is one JSON object. A double is {"bits": "<16 hex digits>",
 "value": <number>} (value "nan", "inf" or "-inf" as a string), inputs are named fields
