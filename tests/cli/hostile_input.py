@@ -13,13 +13,15 @@ import os
 import re
 import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import threading
 import time
 
-SECONDS = 20          # an end within a few seconds (Wine starts in one or two)
+SECONDS = 10          # an end within a few seconds; a hang is what this catches
+EMULATED_SECONDS = 60  # Wine's own start takes 2 s alone, and much more on a loaded machine
 PEAK_RSS_MB = 400     # peak resident memory of the tool
 ADDRESS_LIMIT_MB = 2048  # address space, so that a blow-up fails fast instead of swapping
 VECTOR_FILES = ["molar_mass.txt", "enthalpy.txt", "viscosity.txt", "inverse_loading.txt"]
@@ -149,6 +151,7 @@ def cases(a):
 
 
 def run(a, name, extra, args, work):
+    seconds = EMULATED_SECONDS if a.emulator else SECONDS
     stdout_path = None
     if args and args[-1] == ">/dev/full":
         args, stdout_path = args[:-1], "/dev/full"
@@ -161,7 +164,9 @@ def run(a, name, extra, args, work):
 
     out = open(stdout_path, "wb") if stdout_path else subprocess.PIPE
     start = time.monotonic()
-    p = subprocess.Popen(command, stdout=out, stderr=subprocess.PIPE, preexec_fn=limits, cwd=work)
+    # A session of its own, so that a hang is ended with everything it started (Wine too).
+    p = subprocess.Popen(command, stdout=out, stderr=subprocess.PIPE, preexec_fn=limits, cwd=work,
+                         start_new_session=True)
     streams = {}
 
     def drain(key, stream):
@@ -171,7 +176,7 @@ def run(a, name, extra, args, work):
                threading.Thread(target=drain, args=("err", p.stderr))]
     for t in readers:
         t.start()
-    timer = threading.Timer(SECONDS, p.kill)
+    timer = threading.Timer(seconds, lambda: os.killpg(p.pid, signal.SIGKILL))
     timer.start()
     # wait4 reaps this child alone and gives its own peak resident size (kB), which under
     # wine-run is the largest of the shell, Wine and the tool.
@@ -214,7 +219,7 @@ def main():
         err = err.decode("utf-8", "replace").replace("\r", "")
         problems = []
         if rc is None:
-            problems.append(f"did not end within {SECONDS} s")
+            problems.append(f"did not end within {EMULATED_SECONDS if a.emulator else SECONDS} s")
         elif rc != status:
             problems.append(f"exit status {rc}, expected {status}")
         if out_re and not re.search(out_re, out, re.S):
