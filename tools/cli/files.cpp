@@ -97,6 +97,32 @@ std::string full_path(const std::string &path, std::string *error) {
 #endif
 }
 
+bool same_file(const std::string &a, const std::string &b) {
+#if defined(_WIN32)
+  auto identity = [](const std::string &path, BY_HANDLE_FILE_INFORMATION *info) {
+    const HANDLE h = CreateFileW(widen(path).c_str(), FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool ok = GetFileInformationByHandle(h, info) != 0;
+    CloseHandle(h);
+    return ok;
+  };
+  BY_HANDLE_FILE_INFORMATION x{}, y{};
+  if (identity(a, &x) && identity(b, &y)) {
+    return x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+           x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
+  }
+  return CompareStringOrdinal(widen(a).c_str(), -1, widen(b).c_str(), -1, TRUE) == CSTR_EQUAL;
+#else
+  Stat x{}, y{};
+  if (stat_of(a, &x) == 0 && stat_of(b, &y) == 0) {
+    return x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+  }
+  return a == b;
+#endif
+}
+
 bool exists(const std::string &path) {
   Stat st{};
   return stat_of(path, &st) == 0;

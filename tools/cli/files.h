@@ -15,6 +15,11 @@ std::string executable_directory();
 // The absolute form of path (symbolic links resolved on Linux), or "" with *error set.
 std::string full_path(const std::string &path, std::string *error);
 
+// True when both paths name the same file (the same device and file number, or on Windows
+// the same volume and file index), whatever the spelling: short names, case, links. Falls
+// back to comparing the names when either cannot be opened.
+bool same_file(const std::string &a, const std::string &b);
+
 // What is at path: "" for a regular file, else why it is not one ("a directory", "a FIFO",
 // "no such file or directory", ...).
 std::string not_a_regular_file(const std::string &path);

@@ -44,14 +44,6 @@ std::string loaded_module_file(const host::Library &library) {
 #endif
 }
 
-#if defined(_WIN32)
-bool same_file_name(const std::string &a, const std::string &b) {
-  return CompareStringOrdinal(widen(a).c_str(), -1, widen(b).c_str(), -1, TRUE) == CSTR_EQUAL;
-}
-#else
-bool same_file_name(const std::string &a, const std::string &b) { return a == b; }
-#endif
-
 }  // namespace
 
 std::vector<std::string> default_library_paths() {
@@ -126,7 +118,7 @@ LoadedLibrary open_library(const std::string &path) {
   }
 #endif
   l.module_file = loaded_module_file(*l.library);
-  if (!same_file_name(l.module_file, path)) {
+  if (!same_file(l.module_file, path)) {
     l.error = "the system loaded " + l.module_file + " instead";
     l.library.reset();
     return l;
