@@ -139,7 +139,9 @@ int run_eval(const std::vector<std::string> &args) {
     throw UsageError("unknown routine '" + o.positional()[0] +
                      "' (molar-mass, enthalpy, viscosity, inverse-loading)");
   }
-  if (o.has("--frame") && o.has("--json")) throw UsageError("--frame and --json exclude each other");
+  if (o.has("--frame") && o.has("--json")) {
+    throw UsageError("--frame and --json exclude each other");
+  }
   const char *name = command_name(r);
   Call call = r == Routine::kInverseLoading ? inverse_loading_call(o, name)
                                             : mixture_call_of(o, r, name);

@@ -5,8 +5,8 @@
 
 namespace vk38if::cli {
 
-Options::Options(const std::vector<std::string> &args, std::initializer_list<OptionSpec> known_options,
-                 size_t max_positional) {
+Options::Options(const std::vector<std::string> &args,
+                 std::initializer_list<OptionSpec> known_options, size_t max_positional) {
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string &arg = args[k];
     if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {

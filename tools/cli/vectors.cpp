@@ -34,8 +34,8 @@ void read_file(VectorSet &set, VectorFile &file) {
   if (!error.empty()) {
     // The parser's message begins with the file name; the report names the file already.
     const std::string prefix = file.name + ":";
-    file.reason = error.compare(0, prefix.size(), prefix) == 0 ? "line " + error.substr(prefix.size())
-                                                               : error;
+    const bool named = error.compare(0, prefix.size(), prefix) == 0;
+    file.reason = named ? "line " + error.substr(prefix.size()) : error;
     return;
   }
   file.read = true;
@@ -48,7 +48,9 @@ void read_file(VectorSet &set, VectorFile &file) {
     set.cases.push_back(CheckCase{row.routine, name, "vector file", inputs, host::frame_of(row),
                                   host::expected_yout(row)});
     // The expected viscosity is formed later with the platform's pow (pow_report.h).
-    if (row.routine == host::Routine::kViscosity) set.cases.back().viscosity = viscosity_inputs(row);
+    if (row.routine == host::Routine::kViscosity) {
+      set.cases.back().viscosity = viscosity_inputs(row);
+    }
   }
 }
 
