@@ -370,6 +370,22 @@ inline std::string check_routines(const host::Routines &routines) {
   return wrong;
 }
 
+// Whether the pow floor calls the very pow that the library calls: msvcrt.dll's on Windows, not
+// libmingwex's static one; on glibc its GLIBC_2.2.5 version.
+inline bool pow_floor_calls_library_pow() {
+  using Pow = double (*)(double, double);
+  const Pow ours = &pow;
+#if defined(_WIN32)
+  const HMODULE crt = GetModuleHandleA("msvcrt.dll");
+  const FARPROC theirs = crt ? GetProcAddress(crt, "pow") : nullptr;
+  return theirs && reinterpret_cast<void *>(ours) == reinterpret_cast<void *>(theirs);
+#elif defined(__GLIBC__) && defined(__x86_64__)
+  return reinterpret_cast<void *>(ours) == dlvsym(RTLD_DEFAULT, "pow", "GLIBC_2.2.5");
+#else
+  return true;
+#endif
+}
+
 // The same for the library and the peer, and the floors' copies; "" when all agree, else the
 // first difference, with the file that gave it.
 inline std::string check_frames(const Subjects &s, const std::string &library) {
@@ -385,6 +401,7 @@ inline std::string check_frames(const Subjects &s, const std::string &library) {
   if (!host::same_result(250.0, floor7.call(0)) || !host::same_result(1.0, floor11.call(0))) {
     return std::string(VK38IF_FLOORS_FILE) + ": a floor does not copy its input";
   }
+  if (!pow_floor_calls_library_pow()) return "the pow floor does not call the library's pow";
   return "";
 }
 
