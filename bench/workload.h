@@ -269,6 +269,26 @@ class ChainCalls {
   }
 };
 
+// The inverse loading's four true divisions alone, independent of one another as they are in
+// the routine. Timed in throughput it is the least that the divider adds to each call.
+class DivisionCalls {
+ public:
+  using Result = double;
+
+  Result call(int /*k*/) { return divide(1.0); }
+  Result chained_call(int /*k*/, Result previous) { return divide(previous); }
+
+ private:
+  static double divide(double x) {
+    double a = x, b = x, c = x, d = x;
+    const double one = 1.0;
+    asm volatile("divsd %4, %0\n\tdivsd %4, %1\n\tdivsd %4, %2\n\tdivsd %4, %3"
+                 : "+x"(a), "+x"(b), "+x"(c), "+x"(d)
+                 : "x"(one));
+    return a;
+  }
+};
+
 // Applies keep to every value of a result, so that a benchmark keeps each one alive. keep takes
 // a const reference: Google Benchmark's DoNotOptimize(double &) ("+m,r") loses the value under
 // GCC 12 (it reads back a stack slot it never stored), which would cut the chain of a latency
@@ -294,6 +314,7 @@ void for_each_subject(const Subjects &s, Visit visit) {
   visit("frame_floor11", LoadingCalls(s.frame_floor11));
   visit("pow_floor", PowCalls());
   visit("enthalpy_chain", ChainCalls());
+  visit("inverse_loading_divisions", DivisionCalls());
   visit("molar_mass", MixtureCalls(r.molar_mass, MixtureInputs::kCompositionOnly));
   visit("enthalpy", MixtureCalls(r.enthalpy, kT));
   visit("viscosity", MixtureCalls(r.viscosity, kT));
