@@ -36,10 +36,7 @@ endif()
 if(TARGET vk38if_cli)
   install(TARGETS vk38if_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-file(GLOB VK38IF_VECTOR_FILES ${PROJECT_SOURCE_DIR}/tests/vectors/*.txt)
-if(VK38IF_VECTOR_FILES)
-  install(FILES ${VK38IF_VECTOR_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/vectors)
-endif()
+install(FILES ${VK38IF_VECTOR_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/vectors)
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
               ${PROJECT_SOURCE_DIR}/CHANGELOG.md
@@ -50,6 +47,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${VK38IF_DOC_DIR}/docs
 
 # find_package(vk38if): the imported target vk38if::vk38if, relocatable with the tree.
 install(EXPORT vk38ifTargets NAMESPACE vk38if:: DESTINATION ${VK38IF_CMAKE_DIR})
+# The same from the build tree: find_package(vk38if) with vk38if_DIR set to the build folder.
+export(EXPORT vk38ifTargets NAMESPACE vk38if:: FILE ${PROJECT_BINARY_DIR}/vk38ifTargets.cmake)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/vk38ifConfig.cmake.in
   ${PROJECT_BINARY_DIR}/vk38ifConfig.cmake INSTALL_DESTINATION ${VK38IF_CMAKE_DIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/vk38ifConfigVersion.cmake

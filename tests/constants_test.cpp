@@ -2,8 +2,8 @@
 // The widened single-precision values are given by their exact decimal expansions.
 #include <gtest/gtest.h>
 
-#include "../src/props/constants.h"
-#include "support/bits.h"
+#include "props/constants.h"
+#include "support/assertions.h"
 
 namespace vk38if::test {
 namespace {
@@ -33,7 +33,7 @@ const ConstantCase kConstants[] = {
     {"VISB3", kVisB[2], 46.14}, {"VISB4", kVisB[3], 51.5},
     {"TREF", kTRef, 273.149993896484375},
     {"milli", kMilli, 0.001},
-    {"KINERT", kInertSlope, from_bits(0x3DDB7CDFE0000000u)},
+    {"KINERT", kInertSlope, host::from_bits(0x3DDB7CDFE0000000u)},
 };
 
 TEST(ConstantTable, ExactDoubles) {

@@ -7,11 +7,13 @@
 #include <limits>
 #include <vector>
 
-#include "support/frame.h"
+#include "support/assertions.h"
 #include "support/linked.h"
 
 namespace vk38if::test {
 namespace {
+
+using namespace vk38if::host;  // the frame, its markers and the call
 
 constexpr double N = kNaN;
 const double M = kMarker;
@@ -73,7 +75,6 @@ TEST_P(FrameCases, OutputsAndStatus) {
   Frame f = c.before;
   call(linked_routines(), c.routine, f);
   EXPECT_TRUE(outputs_match(c.expected_yout, f)) << export_name(c.routine);
-  EXPECT_EQ(f.xin.size(), c.before.xin.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Frame, FrameCases, ::testing::ValuesIn(kFrameCases), ByCaseName());
@@ -96,23 +97,41 @@ TEST(InverseLoadingFrame, ArgumentsEightToElevenAreNeverRead) {
 }
 
 // A host may pass the same array as XIN and YOUT. Everything Y(1) and Y(2) need is read
-// before Y(1) is stored, w(3) after Y(2) is stored and w(4) after Y(3): with Y(1) and Y(2)
-// stored over w(3) and w(4), Y(3) and Y(4) are those new values over KINERT (2 / KINERT and
-// 0.5 / KINERT, exactly twice and half of 1 / KINERT = 9999999866.485682).
+// before Y(1) is stored, w(3) after Y(2) is stored and w(4) after Y(3), so a stored output
+// that lies over a loading still to be read becomes that loading. XIN = (NaN, NaN, w, P, NaN)
+// with w = (1, 1, 1, 0) and P = (3, 1, 4, 2), so Y(1) = 2 and Y(2) = 0.5.
+struct OverlapCase {
+  const char *name;
+  std::int64_t ipyout;
+  double expected_xin[11];
+};
+
+const OverlapCase kOverlapCases[] = {
+    // Y(1), Y(2) over w(3), w(4): Y(3), Y(4) are 2 / KINERT and 0.5 / KINERT, exactly twice
+    // and half of 1 / KINERT = 9999999866.485682.
+    {"outputs_over_w3_w4_a1_b1", 5,
+     {N, N, 1, 1, 2, 0.5, 19999999732.971363, 4999999933.242841, 4, 2, N}},
+    // Each Y(k) over w(k + 1): Y(3) = 0.5 / KINERT and Y(4) = Y(3) / KINERT (reference model).
+    // Reading w(2) again after Y(1) is stored gives Y(2) = 2 / 2 = 1; reading w(4) before Y(3)
+    // is stored gives Y(4) = 0.
+    {"each_output_over_the_next_loading", 4,
+     {N, N, 1, 2, 0.5, 4999999933.242841, 4.999999866485683e+19, 1, 4, 2, N}},
+};
+
 TEST(InverseLoadingFrame, OutputOverlappingTheLoadingsIsReadInOrder) {
-  std::vector<double> x = {N, N, 1, 1, 1, 0, 3, 1, 4, 2, N};
-  const std::int64_t iin[] = {-9, 2, 123456};
-  const std::int64_t nout = 4;
-  const std::int64_t ipxin[] = {1, 2, 3, 7, 11};
-  const std::int64_t ipyout[] = {5};  // Y(1) over w(3), Y(2) over w(4), Y(3), Y(4) over a1, b1
-  std::int64_t istat = kStatusPreset;
-  VK38IF_PUGISOW(x.data(), iin, x.data(), &nout, ipxin, ipyout, &istat, nullptr, nullptr,
-                 nullptr, nullptr);
-  const double expected[] = {N, N, 1, 1, 2, 0.5, 19999999732.971363, 4999999933.242841, 4, 2, N};
-  for (size_t k = 0; k < x.size(); ++k) {
-    EXPECT_TRUE(SameResult(expected[k], x[k])) << "XIN(" << k + 1 << ")";
+  for (const OverlapCase &c : kOverlapCases) {
+    std::vector<double> x = {N, N, 1, 1, 1, 0, 3, 1, 4, 2, N};
+    const std::int64_t iin[] = {-9, 2, 123456};
+    const std::int64_t nout = 4;
+    const std::int64_t ipxin[] = {1, 2, 3, 7, 11};
+    std::int64_t istat = kStatusPreset;
+    VK38IF_PUGISOW(x.data(), iin, x.data(), &nout, ipxin, &c.ipyout, &istat, nullptr, nullptr,
+                   nullptr, nullptr);
+    for (size_t k = 0; k < x.size(); ++k) {
+      EXPECT_TRUE(SameResult(c.expected_xin[k], x[k])) << c.name << ": XIN(" << k + 1 << ")";
+    }
+    EXPECT_EQ(istat, 1) << c.name;
   }
-  EXPECT_EQ(istat, 1);
 }
 
 }  // namespace

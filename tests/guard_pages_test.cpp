@@ -15,16 +15,14 @@
 #include <vector>
 
 #include "support/frame_access.h"
-#include "support/frame.h"
+#include "support/assertions.h"
 #include "support/linked.h"
 #include "worked_results.h"
 
 namespace vk38if::test {
 namespace {
 
-using host::FrameAccess;
-using host::FrameArgs;
-using host::WorkedCall;
+using namespace vk38if::host;  // the frames, the routines and the worked calls
 
 // Which neighbour of each run of allowed elements is made no-access: the one after its last
 // element (the run ends at a page boundary) or the one before its first (it starts at one).
@@ -42,13 +40,13 @@ class GuardedFrame {
   GuardedFrame(Routine r, const Frame &f, Side side)
       : routine_(r), side_(side), frame_(f), pages_(kPages) {
     if (!pages_.ok()) return;
-    const FrameAccess access = host::frame_access(r, host::deciding_count(r, f), leading_dim());
+    const FrameAccess access = frame_access(r, deciding_count(r, f), leading_dim());
     xin_ = reinterpret_cast<double *>(pages_.page(0));  // page 0 is never opened
     std::vector<std::int64_t> positions;
     for (int k = 0; k < access.real_inputs; ++k) {
       const std::int64_t start = f.ipxin[static_cast<std::size_t>(k)] - 1;
       const bool in_frame = start >= 0 && start < static_cast<std::int64_t>(f.xin.size());
-      const host::InputReads &reads = access.reads[k];
+      const InputReads &reads = access.reads[k];
       const double *input =
           place("XIN", k, in_frame ? f.xin.data() + start : nullptr,
                 in_frame ? static_cast<std::int64_t>(f.xin.size()) - start : 0,
@@ -100,7 +98,7 @@ class GuardedFrame {
       if (g.input >= 0) {
         const auto xin_offset =
             static_cast<std::int64_t>(address - reinterpret_cast<std::uintptr_t>(xin_));
-        return host::input_element_name(routine_, g.input, j, leading_dim()) + " (XIN(" +
+        return input_element_name(routine_, g.input, j, leading_dim()) + " (XIN(" +
                std::to_string(xin_offset / std::int64_t{kElement} + 1) + "))";
       }
       const bool single = g.label == "NOUT" || g.label == "ISTAT";

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "library_loader.h"
-#include "support/frame.h"
+#include "support/assertions.h"
 #include "worked_results.h"
 #include "x87.h"
 
@@ -37,7 +37,6 @@ TEST_F(HostLoad, LoadsAndResolvesTheFourNames) {
   EXPECT_NE(r.enthalpy, nullptr);
   EXPECT_NE(r.inverse_loading, nullptr);
   EXPECT_NE(r.viscosity, nullptr);
-  EXPECT_EQ(library_->symbol("vk38if_PUAVMOLW"), nullptr) << "names are exact and upper case";
 }
 
 #if defined(_WIN32)

@@ -8,12 +8,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "support/frame.h"
+#include "support/assertions.h"
 #include "support/linked.h"
 #include "x87.h"
 #include "worked_results.h"
@@ -25,11 +24,6 @@ using namespace vk38if::host;  // the x87 and MXCSR helpers
 
 constexpr int kThreads = 16;
 constexpr int kCallsPerThread = 250000;
-
-bool same_bits(const Frame &a, const Frame &b) {
-  return a.istat == b.istat && a.yout.size() == b.yout.size() &&
-         std::memcmp(a.yout.data(), b.yout.data(), a.yout.size() * sizeof(double)) == 0;
-}
 
 TEST(Threads, SixteenThreadsGiveTheSingleThreadedBits) {
   const host::Routines routines = linked_routines();
@@ -60,9 +54,9 @@ TEST(Threads, SixteenThreadsGiveTheSingleThreadedBits) {
       for (double &y : f.yout) y = kMarker;
       f.istat = kStatusPreset;
       call(routines, calls[k].routine, f);
-      if (!same_bits(f, single[k]) && mismatches[static_cast<std::size_t>(t)]++ == 0) {
-        first_mismatch[static_cast<std::size_t>(t)] =
-            calls[k].name + ": " + host::first_mismatch(single[k].yout, f, single[k].istat);
+      const std::string mismatch = host::first_mismatch(single[k].yout, f, single[k].istat);
+      if (!mismatch.empty() && mismatches[static_cast<std::size_t>(t)]++ == 0) {
+        first_mismatch[static_cast<std::size_t>(t)] = calls[k].name + ": " + mismatch;
       }
     }
   };

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/linked.h"
-#include "support/frame.h"
+#include "support/assertions.h"
 #include "worked_results.h"
 
 namespace vk38if::test {

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,9 @@
 namespace {
 
 using namespace vk38if::host;
+using vk38if::test::frame_access;
+using vk38if::test::FrameAccess;
+using vk38if::test::kMaxRealInputs;
 
 template <typename T>
 void poison(std::vector<T> &v) {
@@ -36,9 +38,9 @@ void unpoison(std::vector<T> &v, std::int64_t first = 0, std::int64_t count = -1
   ASAN_UNPOISON_MEMORY_REGION(v.data() + first, static_cast<std::size_t>(count) * sizeof(T));
 }
 
-template <typename T>
-bool same_bits(const std::vector<T> &a, const std::vector<T> &b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+// Every double with its exact bits, NaN payloads included.
+bool unchanged(const std::vector<double> &before, const std::vector<double> &after) {
+  return std::equal(before.begin(), before.end(), after.begin(), after.end(), same_bits);
 }
 
 [[noreturn]] void fail(Routine r, const std::string &what) {
@@ -118,14 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   unpoison(iin);
   unpoison(nout);
   unpoison(yout);
-  if (!same_bits(xin, xin_before)) fail(r, "wrote into XIN");
-  if (!same_bits(iin, iin_before)) fail(r, "wrote into IIN");
-  if (!same_bits(nout, nout_before)) fail(r, "wrote into NOUT");
-  if (!same_bits(ipxin, ipxin_before)) fail(r, "wrote into IPXIN");
-  if (!same_bits(ipyout, ipyout_before)) fail(r, "wrote into IPYOUT");
+  if (!unchanged(xin_before, xin)) fail(r, "wrote into XIN");
+  if (iin != iin_before) fail(r, "wrote into IIN");
+  if (nout != nout_before) fail(r, "wrote into NOUT");
+  if (ipxin != ipxin_before) fail(r, "wrote into IPXIN");
+  if (ipyout != ipyout_before) fail(r, "wrote into IPYOUT");
   for (std::int64_t k = 0; k < yout_length; ++k) {
     const bool written = k >= ipyout[0] - 1 && k < ipyout[0] - 1 + access.outputs;
-    if (!written && bits_of(yout[static_cast<std::size_t>(k)]) != bits_of(kMarker)) {
+    if (!written && !output_matches(kMarker, yout[static_cast<std::size_t>(k)])) {
       fail(r, "wrote YOUT(" + std::to_string(k + 1) + "), which it must leave alone");
     }
   }

@@ -12,7 +12,7 @@
 
 #include "host_frame.h"
 
-namespace vk38if::host {
+namespace vk38if::test {
 
 inline constexpr int kMaxRealInputs = 5;
 
@@ -35,9 +35,10 @@ struct FrameAccess {
 
 // count: NC = IIN(1) for the three single-output routines, NOUT for the inverse loading.
 // leading_dim: IIN(2), the leading dimension of P (inverse loading only).
-inline FrameAccess frame_access(Routine r, std::int64_t count, std::int64_t leading_dim = 2) {
+inline FrameAccess frame_access(host::Routine r, std::int64_t count,
+                                std::int64_t leading_dim = 2) {
   FrameAccess a;
-  if (r == Routine::kInverseLoading) {
+  if (r == host::Routine::kInverseLoading) {
     a.real_inputs = 5;
     a.ever_read[2] = a.ever_read[3] = true;  // 3: loadings w, 4: parameters P
     a.iin_entry = 1;
@@ -60,7 +61,7 @@ inline FrameAccess frame_access(Routine r, std::int64_t count, std::int64_t lead
   const std::int64_t n = count < 1 ? 0 : (count < 4 ? count : 4);
   a.outputs = 1;
   a.iin_entry = 0;
-  if (r == Routine::kMolarMass) {
+  if (r == host::Routine::kMolarMass) {
     a.real_inputs = 1;
     a.ever_read[0] = true;  // z
     for (std::int64_t i = 0; i < n; ++i) a.reads[0].add(i);
@@ -74,23 +75,23 @@ inline FrameAccess frame_access(Routine r, std::int64_t count, std::int64_t lead
 }
 
 // The count that decides a call's access set: NOUT for the inverse loading, else IIN(1).
-inline std::int64_t deciding_count(Routine r, const Frame &f) {
-  return r == Routine::kInverseLoading ? f.nout : f.iin[0];
+inline std::int64_t deciding_count(host::Routine r, const host::Frame &f) {
+  return r == host::Routine::kInverseLoading ? f.nout : f.iin[0];
 }
 
 // Name of element `offset` (0-based, may be negative) of real input `k` (0-based):
 // "z(5)", "T", "w(3)", "P(3,1)", or "real input 2 element 1" for an input never read.
-inline std::string input_element_name(Routine r, int k, std::int64_t offset,
+inline std::string input_element_name(host::Routine r, int k, std::int64_t offset,
                                       std::int64_t leading_dim) {
   auto indexed = [offset](const char *symbol) {
     return std::string(symbol) + "(" + std::to_string(offset + 1) + ")";
   };
-  if (r == Routine::kMolarMass && k == 0) return indexed("z");
-  if (r == Routine::kEnthalpy || r == Routine::kViscosity) {
+  if (r == host::Routine::kMolarMass && k == 0) return indexed("z");
+  if (r == host::Routine::kEnthalpy || r == host::Routine::kViscosity) {
     if (k == 0) return offset == 0 ? "T" : "element " + std::to_string(offset + 1) + " of T";
     if (k == 2) return indexed("z");
   }
-  if (r == Routine::kInverseLoading) {
+  if (r == host::Routine::kInverseLoading) {
     if (k == 2) return indexed("w");
     if (k == 3 && leading_dim > 0) {
       // Column by column; floor division so that elements before P(1,1) get row <= 0.
@@ -104,6 +105,6 @@ inline std::string input_element_name(Routine r, int k, std::int64_t offset,
          " (never read)";
 }
 
-}  // namespace vk38if::host
+}  // namespace vk38if::test
 
 #endif  // VK38IF_TESTS_FRAME_ACCESS_H

@@ -2,7 +2,7 @@
 #ifndef VK38IF_TESTS_LINKED_H
 #define VK38IF_TESTS_LINKED_H
 
-#include "library_loader.h"
+#include "routines.h"
 #include "vk38if.h"
 
 namespace vk38if::test {

@@ -1,6 +1,6 @@
-// double_bits.h: bit patterns of doubles and their comparison. Same bits, except that any NaN equals
-// any NaN; +0 and -0 differ. A mismatch is described by both values as %a, decimal and hex
-// bits, and their distance in units in the last place.
+// double_bits.h: bit patterns of doubles and their comparison. Same bits, except that any NaN
+// equals any NaN; +0 and -0 differ. A mismatch is described by both values as %a, decimal and
+// hex bits, and their distance in units in the last place.
 #ifndef VK38IF_TOOLS_DOUBLE_BITS_H
 #define VK38IF_TOOLS_DOUBLE_BITS_H
 
@@ -25,6 +25,10 @@ inline double from_bits(std::uint64_t u) {
   return x;
 }
 
+// The same bit pattern, NaN payload and sign included: for values that must be left alone.
+inline bool same_bits(double a, double b) { return bits_of(a) == bits_of(b); }
+
+// The comparison of results: same bits, except that any NaN equals any NaN.
 inline bool same_result(double expected, double actual) {
   if (std::isnan(expected) && std::isnan(actual)) return true;
   return bits_of(expected) == bits_of(actual);

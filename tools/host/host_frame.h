@@ -1,5 +1,5 @@
-// host_frame.h: a host call frame held in vectors, a call of any routine on it through
-// resolved pointers, and the check of YOUT and ISTAT after the call.
+// host_frame.h: a host call frame held in vectors, a call of any routine on it through its
+// pointer, and the check of YOUT and ISTAT after the call.
 #ifndef VK38IF_TOOLS_HOST_FRAME_H
 #define VK38IF_TOOLS_HOST_FRAME_H
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "double_bits.h"
-#include "library_loader.h"
+#include "routines.h"
 
 namespace vk38if::host {
 
@@ -128,20 +128,43 @@ inline std::vector<double> expected_outputs(size_t size, const double *y, int wr
   return out;
 }
 
-// Checks YOUT element by element: a marker must keep its exact bits, a result must match by
-// the NaN rule of same_result; then ISTAT. Returns "" when all match, else the first mismatch.
-inline std::string first_mismatch(const std::vector<double> &expected, const Frame &after,
-                                  std::int64_t expected_status = 1) {
-  if (expected.size() != after.yout.size()) return "YOUT size changed";
-  for (size_t k = 0; k < expected.size(); ++k) {
-    const bool keep = bits_of(expected[k]) == bits_of(kMarker);
-    const bool ok = keep ? bits_of(after.yout[k]) == bits_of(kMarker)
-                         : same_result(expected[k], after.yout[k]);
-    if (!ok) {
-      return "YOUT(" + std::to_string(k + 1) + ") " + (keep ? "must be left alone\n  " : "") +
-             describe_mismatch(expected[k], after.yout[k]);
+// An expected output that is kMarker stands for an element the call must leave alone.
+inline bool is_marker(double expected) { return same_bits(expected, kMarker); }
+
+// The comparison of one output element: an element to be left alone must keep the marker's
+// exact bits, a result must match by the NaN rule of same_result.
+inline bool output_matches(double expected, double actual) {
+  return is_marker(expected) ? same_bits(actual, kMarker) : same_result(expected, actual);
+}
+
+// The walk over YOUT: calls on_mismatch(k, expected[k], yout[k]) for each 0-based k whose
+// element does not match by output_matches, in order, and returns how many did not. yout holds
+// at least expected.size() elements.
+template <typename OnMismatch>
+std::size_t for_each_output_mismatch(const std::vector<double> &expected, const double *yout,
+                                     OnMismatch &&on_mismatch) {
+  std::size_t mismatches = 0;
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    if (!output_matches(expected[k], yout[k])) {
+      ++mismatches;
+      on_mismatch(k, expected[k], yout[k]);
     }
   }
+  return mismatches;
+}
+
+// Checks YOUT with for_each_output_mismatch, then ISTAT. expected has one element per element
+// of after.yout. Returns "" when all match, else the first mismatch.
+inline std::string first_mismatch(const std::vector<double> &expected, const Frame &after,
+                                  std::int64_t expected_status = 1) {
+  std::string first;
+  auto note_first = [&first](std::size_t k, double e, double a) {
+    if (!first.empty()) return;
+    first = "YOUT(" + std::to_string(k + 1) + ") " +
+            (is_marker(e) ? "must be left alone\n  " : "") + describe_mismatch(e, a);
+  };
+  for_each_output_mismatch(expected, after.yout.data(), note_first);
+  if (!first.empty()) return first;
   if (after.istat != expected_status) {
     return "ISTAT is " + std::to_string(after.istat) + ", expected " +
            std::to_string(expected_status);

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #endif
 
-#include "vk38if.h"
+#include "routines.h"
 
 // File name of the library as the build names it (set by CMake through vk38if_host).
 #ifndef VK38IF_LIBRARY_FILE
@@ -24,15 +24,6 @@
 #endif
 
 namespace vk38if::host {
-
-// The four routines, resolved by name; null where a name did not resolve.
-struct Routines {
-  vk38if_routine7 molar_mass = nullptr;       // VK38IF_PUAVMOLW
-  vk38if_routine7 enthalpy = nullptr;         // VK38IF_PUGENTHM
-  vk38if_routine11 inverse_loading = nullptr; // VK38IF_PUGISOW
-  vk38if_routine7 viscosity = nullptr;        // VK38IF_PUGVISC
-  bool complete() const { return molar_mass && enthalpy && inverse_loading && viscosity; }
-};
 
 // Directory of the running executable, with a trailing separator ("" if unknown).
 inline std::string executable_directory() {
@@ -103,6 +94,7 @@ class Library {
 #endif
   }
 
+  // The four routines, resolved by name.
   Routines routines() const {
     Routines r;
     r.molar_mass = reinterpret_cast<vk38if_routine7>(symbol("VK38IF_PUAVMOLW"));

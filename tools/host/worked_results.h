@@ -1,11 +1,12 @@
-// worked_results.h: worked results of the four routines, each worked out by hand from the
-// formulas and the fixed order of evaluation, as tables of frames and expected outputs.
-// Values that must never be read are NaN, so a stray read turns the result into NaN.
+// worked_results.h: worked results of the four routines, each worked out from the formulas and
+// the fixed order of evaluation, as tables of frames and expected outputs. The rows at the end
+// of each table come from the reference model (tools/refmodel/vk38if_model.py) and each pins a
+// rule a second time, or one that the bulk vectors alone pinned. Values that must never be
+// read are NaN, so a stray read turns the result into NaN.
 #ifndef VK38IF_TOOLS_WORKED_RESULTS_H
 #define VK38IF_TOOLS_WORKED_RESULTS_H
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,6 @@ struct LoadingCase {
   double y[4];
 };
 
-// Test frameworks print a case by its name instead of its bytes.
-inline void PrintTo(const MixtureCase &c, std::ostream *os) { *os << c.name; }
-inline void PrintTo(const LoadingCase &c, std::ostream *os) { *os << c.name; }
-
 using worked::Inf;
 using worked::N;
 
@@ -63,6 +60,10 @@ inline const MixtureCase kMolarMassCases[] = {
     {"one_component", 0, 1, {1, N, N, N, N, N}, 44.01},
     {"zero_count", 0, 0, {N, N, N, N, N, N}, 0.0},
     {"negative_count", 0, -3, {N, N, N, N, N, N}, 0.0},
+    // The sum starts at +0.0: a lone -0.0 term gives +0.0.
+    {"one_component_minus_zero", 0, 1, {-0.0, N, N, N, N, N}, 0.0},
+    // (t1 + t2) + t3; (t1 + t3) + t2 gives 16.4079.
+    {"three_tenths", 0, 3, {0.1, 0.2, 0.3, N, N, N}, 16.407899999999998},
 };
 
 inline const MixtureCase kEnthalpyCases[] = {
@@ -82,6 +83,10 @@ inline const MixtureCase kEnthalpyCases[] = {
     {"at_reference", 273.149993896484375, 4, {0.1, 0.2, 0.3, 0.4, N, N}, 0.0},
     {"zero_count", N, 0, {N, N, N, N, N, N}, 0.0},
     {"negative_count", N, -2, {N, N, N, N, N, N}, 0.0},
+    // Summed left to right; the odd/even pairs of the molar mass give 0.8314785644257219.
+    {"tenths_300", 300, 4, {0.1, 0.2, 0.3, 0.4, N, N}, 0.8314785644257218},
+    // (z * d) * p and a final * 0.001: z * (d * p), or / 1000, differ in the last bit.
+    {"flue_gas_350", 350, 4, {0.10, 0.15, 0.72, 0.03, N, N}, 2.37865084602175},
 };
 
 inline const MixtureCase kViscosityCases[] = {
@@ -104,6 +109,10 @@ inline const MixtureCase kViscosityCases[] = {
     {"zero_count", 0, 0, {N, N, N, N, N, N}, 0.0},
     {"zero_count_nan_temperature", N, 0, {N, N, N, N, N, N}, 0.0},
     {"negative_count", N, -4, {N, N, N, N, N, N}, 0.0},
+    // 1 / VISB(4) correctly rounded: one unit more or less in it and e(4) is not 0 at 51.5.
+    {"o2_half_at_its_visb", 51.5, 4, {0, 0, 0, 0.5, N, N}, 0.0005},
+    // * 0.001, not / 1000; the paired sum; the difference before the product in the exponent.
+    {"equal_quarters_350", 350, 4, {0.25, 0.25, 0.25, 0.25, N, N}, 0.00011296646499520894},
 };
 
 // a1 = 3, b1 = 1, a2 = 4, b2 = 2 unless a row says otherwise.
@@ -128,6 +137,10 @@ inline const LoadingCase kInverseLoadingCases[] = {
     {"inert_tiny_loading", 3, 2, {1, 1, 1e-10, N}, VK38IF_P, 3, {2, 0.5, 0.9999999866485683, 0}},
     {"grouping_shows", 2, 2, {0.7, 0.1, N, N}, {2.5, 0.3, 2.5, 0.1, N, N}, 2,
      {0.3070175438596491, 0.040160642570281124, 0, 0}},
+    // The grouping of Y(1) again: b1 * w1 first gives 0.35714285714285715, the expanded
+    // denominator 0.3571428571428572, w1 / E or a2 / E first 0.35714285714285704.
+    {"grouping_shows_again", 2, 2, {0.3, 0.7, N, N}, {1.5, 0.7, 0.7, 0.3, N, N}, 2,
+     {0.3571428571428571, 1.4285714285714286, 0, 0}},
 };
 #undef VK38IF_P
 
