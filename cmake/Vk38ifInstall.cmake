@@ -5,6 +5,7 @@
 #   lib/cmake/vk38if/        vk38ifConfig.cmake, vk38ifConfigVersion.cmake, vk38ifTargets*.cmake
 #   lib/pkgconfig/vk38if.pc
 #   share/vk38if/vectors/    the test vectors that `vk38if check` runs
+#   share/vk38if/python/     the Python wheel, vk38if-<version>-py3-none-<platform>.whl
 #   README, LICENSE, CHANGELOG, docs/ and examples/host.c: at the top on Windows,
 #                            share/doc/vk38if/ elsewhere
 # Included last from the top-level CMakeLists.txt, so that every target is known here.
@@ -17,6 +18,23 @@ if(WIN32)
 else()
   set(VK38IF_DOC_DIR ${CMAKE_INSTALL_DOCDIR})
 endif()
+
+# The install tree and the archives hold stripped binaries: `cmake --install` strips by default
+# (the build tree keeps its symbols and debug information; `cmake -DCMAKE_INSTALL_DO_STRIP=0
+# -P cmake_install.cmake` installs them unstripped). binutils' strip stamps a PE file with the
+# current time unless SOURCE_DATE_EPOCH is set, so while the binaries are installed the stamp
+# is that date, or 0 as the linker leaves it: the installed vk38if.dll is the same bytes from
+# every build of the same sources. The variable is cleared again after the binaries, so that
+# the archives' file dates stay the dates of the install.
+install(CODE [[
+if(NOT DEFINED CMAKE_INSTALL_DO_STRIP)
+  set(CMAKE_INSTALL_DO_STRIP 1)
+endif()
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} 0)
+  set(vk38if_cleared_epoch_after_binaries 1)
+endif()
+]])
 
 install(TARGETS vk38if EXPORT vk38ifTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
@@ -36,14 +54,26 @@ endif()
 if(TARGET vk38if_cli)
   install(TARGETS vk38if_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+install(CODE [[
+if(vk38if_cleared_epoch_after_binaries)
+  unset(ENV{SOURCE_DATE_EPOCH})
+endif()
+]])
 install(FILES ${VK38IF_VECTOR_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/vectors)
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+if(VK38IF_WHEEL)
+  install(FILES ${VK38IF_WHEEL} DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/python)
+endif()
+
+# The user's README (docs/archive/README.md: what is in the archive, how to check it and call
+# the library), not the developers' README.md, whose commands need the source tree.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/archive/README.md ${PROJECT_SOURCE_DIR}/LICENSE
               ${PROJECT_SOURCE_DIR}/CHANGELOG.md
         DESTINATION ${VK38IF_DOC_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/examples/host.c DESTINATION ${VK38IF_DOC_DIR}/examples)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${VK38IF_DOC_DIR}/docs
-        FILES_MATCHING PATTERN "*.md" PATTERN "*.svg" PATTERN plot EXCLUDE)
+        FILES_MATCHING PATTERN "*.md" PATTERN "*.svg" PATTERN plot EXCLUDE
+        PATTERN archive EXCLUDE)
 
 # find_package(vk38if): the imported target vk38if::vk38if, relocatable with the tree.
 install(EXPORT vk38ifTargets NAMESPACE vk38if:: DESTINATION ${VK38IF_CMAKE_DIR})
@@ -69,7 +99,7 @@ set(CPACK_PACKAGE_NAME vk38if)
 set(CPACK_PACKAGE_VENDOR "vk38if developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/docs/archive/README.md)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
@@ -79,5 +109,6 @@ else()
 endif()
 set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR "")
 include(CPack)
