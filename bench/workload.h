@@ -241,13 +241,12 @@ class PowCalls {
 
 // The enthalpy's fixed chain alone: every step from T to the stored result waits for the one
 // before it (the six steps of the polynomial, the product with z*d, the four additions of the
-// sum, the scaling): 7 additions and 5 multiplications of doubles (T - TREF runs beside the polynomial). Timed
-// in latency it is the least that the routine's order of operations adds to its frame.
+// sum, the scaling): 7 additions and 5 multiplications of doubles, kChainOperations in
+// summary.h; T - TREF runs beside the polynomial. Timed in latency it is the least that the
+// routine's order of operations adds to its frame.
 class ChainCalls {
  public:
   using Result = double;
-  static constexpr int kAdditions = 7;
-  static constexpr int kMultiplications = 5;
 
   Result call(int /*k*/) { return chain(1.0); }
   Result chained_call(int /*k*/, Result previous) { return chain(previous); }
@@ -260,9 +259,9 @@ class ChainCalls {
     const double one = 1.0;
     asm volatile(
         "mulsd %2, %0\n\taddsd %1, %0\n\tmulsd %2, %0\n\taddsd %1, %0\n\t"  // polynomial
-        "mulsd %2, %0\n\taddsd %1, %0\n\tmulsd %2, %0\n\t"                   // ..., (z*d)*p
+        "mulsd %2, %0\n\taddsd %1, %0\n\tmulsd %2, %0\n\t"                  // ..., (z*d)*p
         "addsd %1, %0\n\taddsd %1, %0\n\taddsd %1, %0\n\taddsd %1, %0\n\t"  // the sum
-        "mulsd %2, %0"                                                            // * 0.001
+        "mulsd %2, %0"                                                      // * 0.001
         : "+x"(x)
         : "x"(zero), "x"(one));
     return x;
