@@ -1,5 +1,6 @@
 // summary.h: the table that both benchmark programs print at the end of a run: every routine's
-// cost per call beside the floors measured in the same run, as ratios, and the thread scaling.
+// cost per call beside the floors and the peer measured in the same run, as ratios against
+// their targets, and the thread scaling.
 //
 // Measurements are named as the benchmarks are: "SUBJECT/latency" and "SUBJECT/throughput" in
 // nanoseconds per call; thread scaling by routine and thread count, in calls per second. Each is
@@ -11,25 +12,33 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vk38if::bench {
 
 inline constexpr const char *kModes[] = {"latency", "throughput"};
 
-// What each routine is compared with; the targets are the costs the library is built to.
+// What each routine is compared with, and the targets it is built to:
+//   floor: its cost over the floor of its frame (the viscosity: over the pow floor plus the
+//          frame floor, the four pow calls it cannot do without) at most `most`;
+//   peer:  its cost over the plain Fortran peer (peer.F90) at most kPeerMost.
 struct RoutineRow {
   const char *subject;
+  const char *peer;
   const char *label;
   const char *floor;         // a floor subject
   const char *second_floor;  // added to the first, or nullptr
-  double most;               // target: ratio at most this
+  double most;               // floor target: ratio at most this
+  const char *aim_only_in;   // a mode in which `most` is an aim and not a target, or nullptr
 };
 inline constexpr RoutineRow kRoutineRows[] = {
-    {"molar_mass", "molar mass", "frame_floor7", nullptr, 2.0},
-    {"enthalpy", "enthalpy", "frame_floor7", nullptr, 2.0},
-    {"viscosity", "viscosity", "pow_floor", "frame_floor7", 1.05},
-    {"inverse_loading", "inverse loading", "frame_floor11", nullptr, 2.0},
+    {"molar_mass", "peer_molar_mass", "molar mass", "frame_floor7", nullptr, 2.0, nullptr},
+    {"enthalpy", "peer_enthalpy", "enthalpy", "frame_floor7", nullptr, 2.0, nullptr},
+    {"viscosity", "peer_viscosity", "viscosity", "pow_floor", "frame_floor7", 1.05, "latency"},
+    {"inverse_loading", "peer_inverse_loading", "inverse loading", "frame_floor11", nullptr, 2.0,
+     nullptr},
 };
+inline constexpr double kPeerMost = 1.0;
 struct FloorRow {
   const char *subject;
   const char *label;
@@ -39,6 +48,9 @@ inline constexpr FloorRow kFloorRows[] = {
     {"frame_floor11", "frame floor, 11 args"},
     {"pow_floor", "pow floor, 4 calls"},
 };
+// The enthalpy's fixed chain of dependent operations (ChainCalls in workload.h), latency only.
+inline constexpr const char *kChain = "enthalpy_chain";
+inline constexpr int kChainOperations = 12;
 // Thread scaling: calls per second at N threads at least this fraction of N times one thread's,
 // up to the physical core count. The floor's scaling is the machine's own.
 inline constexpr double kLeastScaling = 0.9;
@@ -53,14 +65,20 @@ class Summary {
 
   // Rows whose measurements are missing (filtered out) are left out.
   void print(std::FILE *out, unsigned physical_cores) const {
-    std::fprintf(out, "\nCost per call beside floors measured in the same run "
-                      "(fastest repetition of each)\n");
-    std::fprintf(out, "%-22s %-10s %9s %9s %7s  %s\n", "subject", "mode", "ns/call", "floor ns",
-                 "ratio", "target");
+    std::fprintf(out,
+                 "\nCost per call, fastest repetition of each, floors and peer measured in the "
+                 "same run\n");
+    std::vector<std::string> missed;
     for (const char *mode : kModes) {
+      std::fprintf(out, "\n%s: %s\n", mode,
+                   std::string(mode) == "latency"
+                       ? "each call's input waits for the previous call's result"
+                       : "independent calls");
+      std::fprintf(out, "  %-21s %8s %9s %7s %-16s %8s %7s %s\n", "subject", "ns/call",
+                   "floor ns", "/floor", "floor target", "peer ns", "/peer", "peer target");
       for (const FloorRow &f : kFloorRows) {
         const double ns = time(f.subject, mode);
-        if (ns > 0) std::fprintf(out, "%-22s %-10s %9.2f\n", f.label, mode, ns);
+        if (ns > 0) std::fprintf(out, "  %-21s %8.2f\n", f.label, ns);
       }
       for (const RoutineRow &r : kRoutineRows) {
         const double ns = time(r.subject, mode);
@@ -68,10 +86,43 @@ class Summary {
         const double second = r.second_floor ? time(r.second_floor, mode) : 0.0;
         if (ns <= 0 || floor <= 0 || second < 0) continue;
         const double ratio = ns / (floor + second);
-        const std::string v = verdict(ratio <= r.most, ratio / r.most - 1);
-        std::fprintf(out, "%-22s %-10s %9.2f %9.2f %7.3f  <= %.2f %s\n", r.label, mode, ns,
-                     floor + second, ratio, r.most, v.c_str());
+        const bool aim = r.aim_only_in && std::string(mode) == r.aim_only_in;
+        char floor_target[32];
+        std::snprintf(floor_target, sizeof floor_target, "%s %.2f %s", aim ? "aim" : "<=", r.most,
+                      ratio <= r.most ? "met" : "MISSED");
+        if (ratio > r.most && !aim) {
+          missed.push_back(std::string(r.label) + " " + mode + " /floor " + fixed(ratio) +
+                           " > " + fixed(r.most));
+        }
+        std::fprintf(out, "  %-21s %8.2f %9.2f %7.3f %-16s", r.label, ns, floor + second, ratio,
+                     floor_target);
+        const double peer = time(r.peer, mode);
+        if (peer > 0) {
+          const double to_peer = ns / peer;
+          std::fprintf(out, " %8.2f %7.3f <= %.2f %s", peer, to_peer, kPeerMost,
+                       to_peer <= kPeerMost ? "met" : "MISSED");
+          if (to_peer > kPeerMost) {
+            missed.push_back(std::string(r.label) + " " + mode + " /peer " + fixed(to_peer) +
+                             " > " + fixed(kPeerMost));
+          }
+        }
+        std::fprintf(out, "\n");
       }
+    }
+    print_chain(out);
+    std::fprintf(out,
+                 "\nTargets: /floor, the cost over the frame floor of the routine's frame, at "
+                 "most 2.00; the\nviscosity's over the pow floor plus the frame floor at most "
+                 "1.05 in throughput, and as close\nas it gets in latency (aim). /peer, the cost "
+                 "over the plain Fortran peer (bench/peer.F90,\ngfortran -O2), at most 1.00 on "
+                 "every platform: no slower than what a host developer would\nwrite. Both are "
+                 "the library's own cost targets; docs/benchmarks.md explains the floors.\n");
+    if (missed.empty()) {
+      std::fprintf(out, "Every target met.\n");
+    } else {
+      std::fprintf(out, "Missed:");
+      for (const std::string &m : missed) std::fprintf(out, " %s;", m.c_str());
+      std::fprintf(out, " see docs/benchmarks.md.\n");
     }
 
     if (rates_.empty()) return;
@@ -129,6 +180,24 @@ class Summary {
   double time(const std::string &subject, const char *mode) const {
     const auto it = ns_.find(subject + "/" + mode);
     return it == ns_.end() ? -1.0 : it->second;
+  }
+  static std::string fixed(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", x);
+    return text;
+  }
+  // How much of the enthalpy's latency beyond its frame floor is its fixed chain.
+  void print_chain(std::FILE *out) const {
+    const double chain = time(kChain, "latency");
+    const double ns = time("enthalpy", "latency");
+    const double floor = time("frame_floor7", "latency");
+    if (chain <= 0 || ns <= 0 || floor <= 0) return;
+    std::fprintf(out,
+                 "\nEnthalpy latency: its fixed chain of %d dependent double operations alone "
+                 "takes %.2f ns;\nframe floor + chain = %.2f ns = %.3f x the frame floor, and the "
+                 "routine takes %.2f ns, %.3f x that sum.\n",
+                 kChainOperations, chain, floor + chain, (floor + chain) / floor, ns,
+                 ns / (floor + chain));
   }
   static std::string verdict(bool met, double shortfall) {
     if (met) return "met";

@@ -1,10 +1,12 @@
-// vk38if_bench: what one call of each vk38if routine costs a host, beside floors measured in the
-// same run. The library and the floor library are loaded by file name and every call goes
-// through a function pointer resolved by name, as a host calls. After Google Benchmark's own
-// table it prints the ratios (summary.h).
+// vk38if_bench: what one call of each vk38if routine costs a host, beside floors and a plain
+// Fortran peer measured in the same run. The library, the floor library and the peer are loaded
+// by file name and every call goes through a function pointer resolved by name, as a host calls.
+// It prints the summary (summary.h); Google Benchmark's own rows go to --benchmark_out, or to
+// the console after the summary with --show-runs.
 //
-// Usage: vk38if_bench [--library=PATH] [Google Benchmark flags]
+// Usage: vk38if_bench [--library=PATH] [--show-runs] [Google Benchmark flags]
 //   --library=PATH  the vk38if library to time (default: the one beside this program)
+//   --show-runs     also print Google Benchmark's table of every row and aggregate
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -75,17 +77,29 @@ void register_all(const Subjects &s) {
   });
 }
 
-// Google Benchmark's console table, then the summary from the same measurements. Each row is
-// the fastest of its repetitions: interference from the rest of the machine only ever adds time,
+// Collects the fastest repetition of every row for the summary, and prints the summary when all
+// have run. Google Benchmark's console table is printed only when asked for. Each row is the
+// fastest of its repetitions: interference from the rest of the machine only ever adds time,
 // and on a shared machine it comes and goes, so the fastest repetitions of a routine and of its
 // floor are the ones measured under the same conditions.
-class SummaryReporter : public benchmark::ConsoleReporter {
+class SummaryReporter : public benchmark::BenchmarkReporter {
  public:
-  explicit SummaryReporter(unsigned physical_cores)
-      : ConsoleReporter(OO_Tabular), physical_cores_(physical_cores) {}
+  SummaryReporter(unsigned physical_cores, bool show_runs)
+      : physical_cores_(physical_cores), show_runs_(show_runs) {}
+
+  bool ReportContext(const Context &context) override {
+    if (show_runs_) {
+      console_.SetOutputStream(&GetOutputStream());
+      console_.SetErrorStream(&GetErrorStream());
+      return console_.ReportContext(context);
+    }
+    PrintBasicContext(&GetErrorStream(), context);
+    GetErrorStream() << kDebugBannerNote;
+    return true;
+  }
 
   void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
+    if (show_runs_) console_.ReportRuns(runs);
     for (const Run &run : runs) {
       const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
       if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !fastest)) continue;
@@ -98,7 +112,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
 
   void Finalize() override {
-    ConsoleReporter::Finalize();
+    if (show_runs_) console_.Finalize();
     Summary summary;
     for (const auto &[key, ns] : least_ns_) {
       const std::string &name = key.first;
@@ -115,7 +129,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  static constexpr const char *kDebugBannerNote =
+      "(\"Library was built as DEBUG\" is Debian's libbenchmark, compiled without NDEBUG; the "
+      "timed loops come from its header, compiled here with the build's flags, so the figures "
+      "are unaffected.)\n";
+  benchmark::ConsoleReporter console_{benchmark::ConsoleReporter::OO_Tabular};
   unsigned physical_cores_;
+  bool show_runs_;
   std::map<std::pair<std::string, std::int64_t>, double> least_ns_;
 };
 
@@ -124,10 +144,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   std::string library = vk38if::host::default_library_path();
+  bool show_runs = false;
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--library=", 10) == 0) {
       library = argv[i] + 10;
+    } else if (std::strcmp(argv[i], "--show-runs") == 0) {
+      show_runs = true;
     } else {
       argv[kept++] = argv[i];
     }
@@ -141,9 +164,9 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "vk38if_bench: %s\n", error.c_str());
     return 1;
   }
-  const std::string wrong = check_frames(libraries.subjects());
+  const std::string wrong = check_frames(libraries.subjects(), library);
   if (!wrong.empty()) {
-    std::fprintf(stderr, "vk38if_bench: %s: %s\n", library.c_str(), wrong.c_str());
+    std::fprintf(stderr, "vk38if_bench: %s\n", wrong.c_str());
     return 1;
   }
 
@@ -151,12 +174,13 @@ int main(int argc, char **argv) {
   benchmark::AddCustomContext("cpu_model", cpu_model());
   benchmark::AddCustomContext("physical_cores", std::to_string(cores));
   benchmark::AddCustomContext("library", library);
+  benchmark::AddCustomContext("peer", kHavePeer ? VK38IF_PEER_FILE " (gfortran -O2)" : "none");
 #if defined(VK38IF_BUILD_DESCRIPTION)
   benchmark::AddCustomContext("build", VK38IF_BUILD_DESCRIPTION);
 #endif
   register_all(libraries.subjects());
 
-  SummaryReporter reporter(cores);
+  SummaryReporter reporter(cores, show_runs);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -161,15 +161,16 @@ int main(int argc, char **argv) {
     return 1;
   }
   const Subjects &s = libraries.subjects();
-  const std::string wrong = check_frames(s);
+  const std::string wrong = check_frames(s, o.library);
   if (!wrong.empty()) {
-    std::fprintf(stderr, "vk38if_bench_win: %s: %s\n", o.library.c_str(), wrong.c_str());
+    std::fprintf(stderr, "vk38if_bench_win: %s\n", wrong.c_str());
     return 1;
   }
 
   const unsigned cores = physical_cores();
-  std::printf("cpu_model: %s\nphysical_cores: %u\nlogical_cpus: %u\nlibrary: %s\n",
-              cpu_model().c_str(), cores, logical_cpus(), o.library.c_str());
+  std::printf("cpu_model: %s\nphysical_cores: %u\nlogical_cpus: %u\nlibrary: %s\npeer: %s\n",
+              cpu_model().c_str(), cores, logical_cpus(), o.library.c_str(),
+              kHavePeer ? VK38IF_PEER_FILE " (gfortran -O2)" : "none");
 #if defined(VK38IF_BUILD_DESCRIPTION)
   std::printf("build: %s\n", VK38IF_BUILD_DESCRIPTION);
 #endif

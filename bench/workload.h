@@ -19,18 +19,11 @@
 #include <cstring>
 #include <string>
 
-#include "../src/props/constants.h"
 #include "library_loader.h"
+#include "props/constants.h"
+#include "props/platform_pow.h"  // the pow the library calls, bound as it binds it
 #include "summary.h"
 #include "worked_results.h"
-
-#if defined(_WIN32)
-// The C runtime DLL's pow, imported as the library imports it: libmingwex's static pow is
-// another function at another cost.
-extern "C" __declspec(dllimport) double pow(double, double);
-#else
-#include <math.h>
-#endif
 
 #ifndef VK38IF_FLOORS_FILE
 #if defined(_WIN32)
@@ -38,6 +31,14 @@ extern "C" __declspec(dllimport) double pow(double, double);
 #else
 #define VK38IF_FLOORS_FILE "libvk38if_bench_floors.so"
 #endif
+#endif
+
+// The plain Fortran peer (peer.F90), when the build has it.
+#if defined(VK38IF_PEER_FILE)
+inline constexpr bool kHavePeer = true;
+#else
+inline constexpr bool kHavePeer = false;
+#define VK38IF_PEER_FILE ""
 #endif
 
 namespace vk38if::bench {
@@ -53,16 +54,20 @@ inline constexpr double kFlueGas[4] = {0.12, 0.10, 0.75, 0.03};
 // Everything that is timed, resolved by name.
 struct Subjects {
   host::Routines routines;
+  host::Routines peer;  // all null without the peer
   vk38if_routine7 frame_floor7 = nullptr;
   vk38if_routine11 frame_floor11 = nullptr;
 };
 
-// The vk38if library and the floor library, loaded by file name.
+// The vk38if library, the floor library and the peer, loaded by file name.
 class Libraries {
  public:
   explicit Libraries(const std::string &library_path)
-      : library_(library_path), floors_(host::executable_directory() + VK38IF_FLOORS_FILE) {
+      : library_(library_path),
+        floors_(host::executable_directory() + VK38IF_FLOORS_FILE),
+        peer_(kHavePeer ? host::executable_directory() + VK38IF_PEER_FILE : library_path) {
     subjects_.routines = library_.routines();
+    if (kHavePeer) subjects_.peer = peer_.routines();
     subjects_.frame_floor7 =
         reinterpret_cast<vk38if_routine7>(floors_.symbol("vk38if_frame_floor7"));
     subjects_.frame_floor11 =
@@ -71,10 +76,11 @@ class Libraries {
 
   // "" when every routine and floor resolved, else what did not.
   std::string error() const {
-    for (const host::Library *lib : {&library_, &floors_}) {
+    for (const host::Library *lib : {&library_, &floors_, &peer_}) {
       if (!lib->loaded()) return "cannot load " + lib->path() + ": " + lib->error();
     }
     if (!subjects_.routines.complete()) return library_.path() + " lacks a vk38if routine";
+    if (kHavePeer && !subjects_.peer.complete()) return peer_.path() + " lacks a routine";
     if (!subjects_.frame_floor7 || !subjects_.frame_floor11) {
       return floors_.path() + " lacks vk38if_frame_floor7 or vk38if_frame_floor11";
     }
@@ -86,6 +92,7 @@ class Libraries {
  private:
   host::Library library_;
   host::Library floors_;
+  host::Library peer_;  // the library itself again without the peer: loaded, never timed
   Subjects subjects_;
 };
 
@@ -205,7 +212,7 @@ class PowCalls {
     for (int k = 0; k < kSlots; ++k) {
       const double r = 1.0 / ring_temperature(k);
       for (int i = 0; i < 4; ++i) {
-        const double q = 1.0 / props::kVisB[i];
+        const double q = props::kVisBReciprocal[i];
         const double d = r - q;
         exponents_[k][i] = d * props::kVisA[i];
       }
@@ -232,6 +239,36 @@ class PowCalls {
   double exponents_[kSlots][4];
 };
 
+// The enthalpy's fixed chain alone: every step from T to the stored result waits for the one
+// before it (the six steps of the polynomial, the product with z*d, the four additions of the
+// sum, the scaling): 7 additions and 5 multiplications of doubles (T - TREF runs beside the polynomial). Timed
+// in latency it is the least that the routine's order of operations adds to its frame.
+class ChainCalls {
+ public:
+  using Result = double;
+  static constexpr int kAdditions = 7;
+  static constexpr int kMultiplications = 5;
+
+  Result call(int /*k*/) { return chain(1.0); }
+  Result chained_call(int /*k*/, Result previous) { return chain(previous); }
+
+ private:
+  // x + 0 and x * 1 in the processor's own instructions, which the compiler cannot drop; the
+  // value stays 1, the latency is that of each instruction.
+  static double chain(double x) {
+    const double zero = 0.0;
+    const double one = 1.0;
+    asm volatile(
+        "mulsd %2, %0\n\taddsd %1, %0\n\tmulsd %2, %0\n\taddsd %1, %0\n\t"  // polynomial
+        "mulsd %2, %0\n\taddsd %1, %0\n\tmulsd %2, %0\n\t"                   // ..., (z*d)*p
+        "addsd %1, %0\n\taddsd %1, %0\n\taddsd %1, %0\n\taddsd %1, %0\n\t"  // the sum
+        "mulsd %2, %0"                                                            // * 0.001
+        : "+x"(x)
+        : "x"(zero), "x"(one));
+    return x;
+  }
+};
+
 // Applies keep to every value of a result, so that a benchmark keeps each one alive. keep takes
 // a const reference: Google Benchmark's DoNotOptimize(double &) ("+m,r") loses the value under
 // GCC 12 (it reads back a stack slot it never stored), which would cut the chain of a latency
@@ -256,10 +293,17 @@ void for_each_subject(const Subjects &s, Visit visit) {
   visit("frame_floor7", MixtureCalls(s.frame_floor7, kT));
   visit("frame_floor11", LoadingCalls(s.frame_floor11));
   visit("pow_floor", PowCalls());
+  visit("enthalpy_chain", ChainCalls());
   visit("molar_mass", MixtureCalls(r.molar_mass, MixtureInputs::kCompositionOnly));
   visit("enthalpy", MixtureCalls(r.enthalpy, kT));
   visit("viscosity", MixtureCalls(r.viscosity, kT));
   visit("inverse_loading", LoadingCalls(r.inverse_loading));
+  if (!kHavePeer) return;
+  const host::Routines &p = s.peer;
+  visit("peer_molar_mass", MixtureCalls(p.molar_mass, MixtureInputs::kCompositionOnly));
+  visit("peer_enthalpy", MixtureCalls(p.enthalpy, kT));
+  visit("peer_viscosity", MixtureCalls(p.viscosity, kT));
+  visit("peer_inverse_loading", LoadingCalls(p.inverse_loading));
 }
 
 // The same for thread scaling: the costliest routine and a cheap one, and the seven-argument
@@ -287,7 +331,7 @@ const Case &worked_case(const Case (&table)[N], const char *name) {
 // Checks that the benchmark's frames give the worked results, so that what is timed is the
 // ordinary evaluation and not, say, a zero count that reads nothing. "" when all agree, else
 // the first difference.
-inline std::string check_frames(const Subjects &s) {
+inline std::string check_routines(const host::Routines &routines) {
   using detail::worked_case;
   constexpr auto kT = MixtureInputs::kTemperatureAndComposition;
   std::string wrong;
@@ -304,31 +348,44 @@ inline std::string check_frames(const Subjects &s) {
   };
 
   const auto &viscosity = host::kViscosityCases;
-  first_results(MixtureCalls(s.routines.viscosity, kT), 51);
+  first_results(MixtureCalls(routines.viscosity, kT), 51);
   check("the viscosity at 250 K", worked_case(viscosity, "mixture_250").expected, r[0]);
   check("the viscosity at 400 K", worked_case(viscosity, "mixture_400").expected, r[30]);
   check("the viscosity at 500 K", worked_case(viscosity, "mixture_500").expected, r[50]);
 
   const auto &enthalpy = host::kEnthalpyCases;
-  first_results(MixtureCalls(s.routines.enthalpy, kT), 51);
+  first_results(MixtureCalls(routines.enthalpy, kT), 51);
   check("the enthalpy at 400 K", worked_case(enthalpy, "mixture_400").expected, r[30]);
   check("the enthalpy at 500 K", worked_case(enthalpy, "mixture_500").expected, r[50]);
 
   // (0.12 * 44.01 + 0.75 * 28.013) + (0.10 * 18.015 + 0.03 * 31.999) in Python's doubles.
-  first_results(MixtureCalls(s.routines.molar_mass, MixtureInputs::kCompositionOnly), 1);
+  first_results(MixtureCalls(routines.molar_mass, MixtureInputs::kCompositionOnly), 1);
   check("the molar mass", 29.052419999999998, r[0]);
 
-  first_results(MixtureCalls(s.frame_floor7, kT), 1);
-  check("the seven-argument floor", 250.0, r[0]);
 
-  LoadingCalls loading(s.routines.inverse_loading);
+  LoadingCalls loading(routines.inverse_loading);
   loading.call(0);
   const auto &four = worked_case(host::kInverseLoadingCases, "four_outputs");  // w = (1, 1, 1, 0)
   for (int k = 0; k < 4; ++k) check("an inverse loading output", four.y[k], loading.outputs(0)[k]);
-
-  first_results(LoadingCalls(s.frame_floor11), 1);
-  check("the eleven-argument floor", 1.0, r[0]);
   return wrong;
+}
+
+// The same for the library and the peer, and the floors' copies; "" when all agree, else the
+// first difference, with the file that gave it.
+inline std::string check_frames(const Subjects &s, const std::string &library) {
+  constexpr auto kT = MixtureInputs::kTemperatureAndComposition;
+  std::string wrong = check_routines(s.routines);
+  if (!wrong.empty()) return library + ": " + wrong;
+  if (kHavePeer) {
+    wrong = check_routines(s.peer);
+    if (!wrong.empty()) return std::string("the peer ") + VK38IF_PEER_FILE + ": " + wrong;
+  }
+  MixtureCalls floor7(s.frame_floor7, kT);
+  LoadingCalls floor11(s.frame_floor11);
+  if (!host::same_result(250.0, floor7.call(0)) || !host::same_result(1.0, floor11.call(0))) {
+    return std::string(VK38IF_FLOORS_FILE) + ": a floor does not copy its input";
+  }
+  return "";
 }
 
 }  // namespace vk38if::bench

@@ -13,9 +13,15 @@ option(VK38IF_NO_UNDEFINED "Link the libraries with -Wl,--no-undefined" ON)
 
 # vk38if_host_library(target): a shared library that a host loads by file name. Exact floating
 # point, no C++ runtime feature, every symbol hidden unless exported by name, full RELRO and
-# no executable stack; on Windows no lib prefix, libgcc/libstdc++ linked in so that the DLL
-# imports only KERNEL32 and msvcrt, and ASLR with 64-bit addresses and no-execute data stated
-# rather than left to the linker's defaults, which older binutils do not set.
+# no executable stack; ASLR with 64-bit addresses and no-execute data stated on Windows rather
+# than left to the linker's defaults, which older binutils do not set.
+# Loading it runs nothing: no C runtime start-up code is linked in. The Windows DLL has an
+# entry point of its own that only answers TRUE (src/frame/dll_entry.cpp, added to the target
+# unless it lists it already) and links no library but msvcrt's import library, for pow, so
+# that it imports nothing else; the Linux library has no _init, _fini, constructors or init
+# and fini arrays.
+# Two builds from different directories give the same bytes: no timestamp in the PE headers
+# or the export table, and no build directory in the objects.
 function(vk38if_host_library target)
   target_compile_features(${target} PRIVATE cxx_std_17)
   vk38if_exact_floating_point(${target})
@@ -25,16 +31,28 @@ function(vk38if_host_library target)
   # both stores to retire, which costs more than the vector instruction saves.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-tree-vectorize>
                                            $<$<CXX_COMPILER_ID:Clang>:-fno-vectorize -fno-slp-vectorize>)
+  # Paths in debug information and in __FILE__ relative to the trees; the binary tree comes
+  # last because the compilers apply the last matching map, and it may lie inside the source.
+  target_compile_options(${target} PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                                           -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
   set_target_properties(${target} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
     POSITION_INDEPENDENT_CODE ON)
   if(WIN32)
     set_target_properties(${target} PROPERTIES PREFIX "")
-    target_link_options(${target} PRIVATE -static-libgcc -static-libstdc++
-      -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat)
+    get_target_property(sources ${target} SOURCES)
+    if(NOT sources MATCHES "(^|;|/)dll_entry\\.cpp(;|$)")
+      target_sources(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../src/frame/dll_entry.cpp)
+    endif()
+    # The stack protector's guard and failure handler live in mingw-w64's runtime, which is
+    # not linked; a routine that needed anything else from it fails to link instead.
+    target_compile_options(${target} PRIVATE -fno-stack-protector)
+    target_link_options(${target} PRIVATE -nostdlib -Wl,--entry=vk38if_dll_entry
+      -Wl,--no-insert-timestamp -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat)
+    target_link_libraries(${target} PRIVATE msvcrt)
   else()
-    target_link_options(${target} PRIVATE
+    target_link_options(${target} PRIVATE -nostartfiles
       -Wl,--as-needed -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack)
     if(VK38IF_NO_UNDEFINED)
       target_link_options(${target} PRIVATE -Wl,--no-undefined)

@@ -27,3 +27,45 @@ function(check_system_imports headers)
     endif()
   endforeach()
 endfunction()
+
+# pe_imports(out headers): the imports in the objdump -p output of a Windows binary, as a
+# list of DLL:function items in the order of the import table.
+function(pe_imports out headers)
+  string(REGEX MATCHALL "\tDLL Name: [^\n]+\n\tvma:[^\n]*\n(\t[0-9a-f]+\t +[0-9]+ +[^\n]+\n)*"
+         blocks "${headers}")
+  set(items "")
+  foreach(block IN LISTS blocks)
+    string(REGEX MATCH "DLL Name: ([^\n]+)" _ "${block}")
+    set(dll "${CMAKE_MATCH_1}")
+    string(REGEX MATCHALL "\n\t[0-9a-f]+\t +[0-9]+ +[^\n]+" functions "${block}")
+    foreach(line IN LISTS functions)
+      string(REGEX REPLACE "^\n\t[0-9a-f]+\t +[0-9]+ +" "" name "${line}")
+      list(APPEND items "${dll}:${name}")
+    endforeach()
+  endforeach()
+  set(${out} "${items}" PARENT_SCOPE)
+endfunction()
+
+# pe_data_directory(out headers name): "RVA size" of the data directory entry called name
+# (e.g. "Thread Storage Directory") in the objdump -p output, or fails if there is none.
+function(pe_data_directory out headers name)
+  if(NOT headers MATCHES "\nEntry [0-9a-f] ([0-9a-f]+) ([0-9a-f]+) ${name}")
+    fail("objdump -p shows no data directory entry '${name}'")
+  endif()
+  set(${out} "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}" PARENT_SCOPE)
+endfunction()
+
+# check_stripped(): LIBRARY has no symbol table and no debug sections. NM and OBJDUMP name the
+# tools of the binary's platform.
+function(check_stripped)
+  run(sections ${OBJDUMP} -h ${LIBRARY})
+  string(REGEX MATCHALL " \\.(debug|zdebug|gnu_debuglink|stab)[^ ]*" debug "${sections}")
+  if(debug)
+    fail("not stripped: sections [${debug}]")
+  endif()
+  execute_process(COMMAND ${NM} ${LIBRARY} OUTPUT_VARIABLE symbols ERROR_VARIABLE err)
+  if(NOT err MATCHES "no symbols")
+    string(LENGTH "${symbols}" length)
+    fail("not stripped: nm lists symbols (${length} characters of them) ${err}")
+  endif()
+endfunction()

@@ -1,14 +1,24 @@
-# check_binary.cmake: what the built library exports and imports.
-#   cmake -DLIBRARY=<file> -DFORMAT=elf|pe -DOBJDUMP=<objdump> [-DNM=<nm>]
-#         [-DALSO_NEEDED=<regex of one more ELF dependency>] -P check_binary.cmake
-# ELF: exactly the four routines are defined in the dynamic symbol table, and the library
-# needs nothing but libc and libm. PE: exactly the four names at ordinals 1 to 4 in
-# alphabetical order, imports from KERNEL32.dll and msvcrt.dll only, and pow among them.
+# check_binary.cmake: what the built library exports and imports, and that loading it runs
+# no start-up code of its own.
+#   cmake -DLIBRARY=<file> -DFORMAT=elf|pe -DOBJDUMP=<objdump> -DNM=<nm>
+#         [-DALSO_NEEDED=<regex of one more ELF dependency>] [-DINSTRUMENTED=ON]
+#         [-DSTRIPPED=ON] -P check_binary.cmake
+# ELF: exactly the four routines are defined in the dynamic symbol table, the library needs
+# nothing but libc and libm, and pow is the one symbol it takes from them; it has no _init or
+# _fini and no init, preinit or fini array. A sanitizer build (INSTRUMENTED) has the
+# sanitizer's constructors and calls, so only the exports and dependencies are checked there.
+# PE: exactly the four names at ordinals 1 to 4 in alphabetical order; the one import is pow
+# from msvcrt.dll; no TLS directory and no TLS or C runtime initialiser section.
+# STRIPPED: also no symbol table and no debug sections, as in the installed tree.
+cmake_minimum_required(VERSION 3.25)
 set(routines VK38IF_PUAVMOLW VK38IF_PUGENTHM VK38IF_PUGISOW VK38IF_PUGVISC)
 
 include(${CMAKE_CURRENT_LIST_DIR}/binary_inspection.cmake)
 
 run(headers ${OBJDUMP} -p ${LIBRARY})
+run(sections ${OBJDUMP} -h ${LIBRARY})
+string(REGEX MATCHALL "\n +[0-9]+ [^ ]+" section_names "${sections}")
+list(TRANSFORM section_names REPLACE "^\n +[0-9]+ " "")
 
 if(FORMAT STREQUAL "elf")
   run(symbols ${NM} -D --defined-only ${LIBRARY})
@@ -30,12 +40,42 @@ if(FORMAT STREQUAL "elf")
       fail("unexpected dependency: ${line}")
     endif()
   endforeach()
+  if(NOT INSTRUMENTED)
+    run(undefined ${NM} -D --undefined-only ${LIBRARY})
+    string(REGEX MATCHALL "[^ \n]+\n" taken "${undefined}")
+    list(TRANSFORM taken REPLACE "(@.*)?\n$" "")
+    if(NOT taken STREQUAL "pow")
+      fail("takes [${taken}] from other libraries, expected pow alone")
+    endif()
+    string(REGEX MATCHALL "\n  (INIT|FINI|PREINIT_ARRAY|INIT_ARRAY|FINI_ARRAY) " init "${headers}")
+    if(init)
+      list(TRANSFORM init STRIP)
+      fail("dynamic section has start-up or shutdown entries [${init}]: link with -nostartfiles")
+    endif()
+    foreach(name .init .fini .preinit_array .init_array .fini_array .ctors .dtors)
+      if(name IN_LIST section_names)
+        fail("has a ${name} section: something runs code at load or unload")
+      endif()
+    endforeach()
+  endif()
 elseif(FORMAT STREQUAL "pe")
   check_system_imports("${headers}")
-  # pow must be the C runtime's, imported, not libmingwex's x87 pow linked in.
-  if(NOT headers MATCHES "DLL Name: msvcrt\\.dll[^D]*[ \t]pow\n")
-    fail("does not import pow from msvcrt.dll")
+  # pow must be the C runtime's, imported, not libmingwex's x87 pow linked in; anything more
+  # would be C runtime start-up code (calloc, _initterm, _lock, VirtualProtect and the like).
+  pe_imports(imports "${headers}")
+  if(NOT imports STREQUAL "msvcrt.dll:pow")
+    fail("imports [${imports}], expected msvcrt.dll:pow alone")
   endif()
+  # TLS callbacks run on every thread the host starts and ends.
+  pe_data_directory(tls "${headers}" "Thread Storage Directory")
+  if(NOT tls MATCHES "^0+ 0+$")
+    fail("has a TLS directory (RVA and size ${tls})")
+  endif()
+  foreach(name .tls .CRT)
+    if(name IN_LIST section_names)
+      fail("has a ${name} section: C runtime start-up code is linked in")
+    endif()
+  endforeach()
   string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n([^\n]+\n)+" table "${headers}")
   string(REGEX MATCHALL "\\[ *[0-9]+\\] [A-Za-z0-9_]+" entries "${table}")
   set(expected "")
@@ -52,5 +92,8 @@ elseif(FORMAT STREQUAL "pe")
   endif()
 else()
   fail("FORMAT must be elf or pe")
+endif()
+if(STRIPPED)
+  check_stripped()
 endif()
 message(STATUS "${LIBRARY}: exports and imports as required")

@@ -4,6 +4,7 @@
 // must still be raised afterwards.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -68,6 +69,69 @@ TEST_P(FpEnvironmentKept, ByEveryRoutineOnEveryWorkedCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, FpEnvironmentKept, ::testing::ValuesIn(kEnvironments),
+                         ByCaseName());
+
+// A signalling NaN in an input that a call reads comes out quiet, with the invalid-operation
+// flag raised: IEEE-754's rule for arithmetic on it. The output keeps the input's sign and
+// payload, except where the NaN passes through pow (the viscosity's temperature), which returns
+// a NaN of the C runtime's choosing.
+struct SignallingNaNCase {
+  const char *name;
+  Routine routine;
+  int input;   // mixtures: 0 for T, k for z(k); inverse loading: k for w(k), 4 + k for P's k-th
+  int output;  // the output element that must be the quiet NaN
+  bool payload_kept;
+};
+
+void PrintTo(const SignallingNaNCase &c, std::ostream *os) { *os << c.name; }
+
+const SignallingNaNCase kSignallingNaNCases[] = {
+    {"molar_mass_z1", Routine::kMolarMass, 1, 0, true},
+    {"enthalpy_t", Routine::kEnthalpy, 0, 0, true},
+    {"enthalpy_z4", Routine::kEnthalpy, 4, 0, true},
+    {"viscosity_t", Routine::kViscosity, 0, 0, false},
+    {"viscosity_z2", Routine::kViscosity, 2, 0, true},
+    {"inverse_loading_w1", Routine::kInverseLoading, 1, 0, true},
+    {"inverse_loading_w2", Routine::kInverseLoading, 2, 1, true},
+    {"inverse_loading_w4", Routine::kInverseLoading, 4, 3, true},
+    {"inverse_loading_b2", Routine::kInverseLoading, 8, 0, true},
+};
+
+class SignallingNaN : public ::testing::TestWithParam<SignallingNaNCase> {};
+
+TEST_P(SignallingNaN, ComesOutQuietWithInvalidRaised) {
+  const SignallingNaNCase &c = GetParam();
+  constexpr std::uint64_t kSignalling = 0xFFF0000000000123u;  // negative, payload 0x123
+  constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 51;
+  const double snan = from_bits(kSignalling);
+  Frame f;
+  if (c.routine == Routine::kInverseLoading) {
+    double w[4] = {1, 1, 1, 0.0025};
+    double p[4] = {3, 1, 4, 2};
+    (c.input <= 4 ? w[c.input - 1] : p[c.input - 5]) = snan;
+    f = loading_frame(4, 2, w, p);
+  } else {
+    double t = 500;
+    double z[6] = {0.12, 0.10, 0.75, 0.03, 0, 0};
+    (c.input == 0 ? t : z[c.input - 1]) = snan;
+    f = mixture_frame(c.routine, t, 4, z);
+  }
+  const std::uint32_t saved_mxcsr = mxcsr();
+  set_mxcsr(kMxcsrDefault);
+  call(linked_routines(), c.routine, f);
+  const std::uint32_t flags = mxcsr() & kMxcsrFlags;
+  set_mxcsr(saved_mxcsr);
+  const std::uint64_t out = bits_of(f.yout[static_cast<size_t>(c.output)]);
+  EXPECT_TRUE(std::isnan(f.yout[static_cast<size_t>(c.output)]) && (out & kQuietBit) != 0)
+      << describe(f.yout[static_cast<size_t>(c.output)]);
+  if (c.payload_kept) {
+    EXPECT_EQ(out, kSignalling | kQuietBit) << describe(from_bits(out));
+  }
+  EXPECT_NE(flags & 0x1u, 0u) << "invalid-operation flag not raised (MXCSR flags 0x"
+                              << std::hex << flags << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, SignallingNaN, ::testing::ValuesIn(kSignallingNaNCases),
                          ByCaseName());
 
 }  // namespace

@@ -2,6 +2,10 @@
 // tools/refmodel/, walked through the library loaded as a host loads it, at both x87
 // control words a host may run under (a DLL inherits its host's). Every row must give the
 // model's bits, leave every other output element alone and store 1 in ISTAT.
+// The viscosity's last bit follows the C runtime's pow, which rounds some powers near a midpoint
+// the other way: a viscosity row must give the value formed with this platform's pow (the one
+// the library calls) from the row's exponents, and that value must be the model's wherever
+// pow returns the model's correctly rounded powers.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,8 +15,10 @@
 #include <vector>
 
 #include "library_loader.h"
+#include "platform_pow.h"
 #include "support/assertions.h"
 #include "vector_file.h"
+#include "viscosity_with_pow.h"
 #include "x87.h"
 
 namespace vk38if::test {
@@ -50,12 +56,39 @@ const host::Library &loaded_library() {
   return library;
 }
 
+// YOUT as it must be after the call on a row. For the viscosity, the value formed with pow;
+// *wrong names what in the row disagrees with this formation (exponents other than those
+// formed here, or a value other than the model's although pow gave every correctly rounded
+// power), and *differs tells whether pow rounded any of the row's powers otherwise.
+std::vector<double> expected_with_pow(const VectorRow &row, host::PowFunction pow,
+                                      std::string *wrong, bool *differs) {
+  std::vector<double> yout = host::expected_yout(row);
+  *differs = false;
+  if (row.routine != Routine::kViscosity) return yout;
+  double e[4];
+  const int n = host::viscosity_exponents(row.t, row.count, e);
+  for (int i = 0; i < n; ++i) {
+    if (!host::same_result(row.exponent[i], e[i])) {
+      *wrong = "e" + std::to_string(i + 1) + ": " + host::describe_mismatch(row.exponent[i], e[i]);
+    }
+    if (!host::same_result(row.power[i], pow(10.0, e[i]))) *differs = true;
+  }
+  const double v = host::viscosity_with_pow(pow, row.t, row.count, row.amounts);
+  if (!*differs && !host::same_result(row.y[0], v)) {
+    *wrong = "V formed with correctly rounded powers: " + host::describe_mismatch(row.y[0], v);
+  }
+  yout[0] = v;  // expected_yout: the output, then a marker
+  return yout;
+}
+
 TEST_P(Vectors, EveryRowGivesTheReferenceBits) {
   const auto [routine, control_word] = GetParam();
   const host::Library &library = loaded_library();
   ASSERT_TRUE(library.loaded()) << library.path() << ": " << library.error();
   const host::Routines routines = library.routines();
   ASSERT_TRUE(routines.complete());
+  const host::PlatformPow pow = host::platform_pow();
+  ASSERT_NE(pow.function, nullptr) << pow.origin;
 
   std::string error;
   const std::string path = host::vector_file_path(routine);
@@ -66,12 +99,18 @@ TEST_P(Vectors, EveryRowGivesTheReferenceBits) {
   // Only the first few failing rows are printed in full; the count tells how many failed.
   constexpr int kRowsShown = 5;
   int failed = 0;
+  int pow_differs = 0;
   {
     X87ControlWordScope scope(control_word);
     for (const VectorRow &row : rows) {
+      std::string wrong;
+      bool differs = false;
+      const std::vector<double> expected = expected_with_pow(row, pow.function, &wrong, &differs);
+      pow_differs += differs;
       Frame frame = host::frame_of(row);
       host::call(routines, routine, frame);
-      const std::string mismatch = host::first_mismatch(host::expected_yout(row), frame);
+      std::string mismatch = host::first_mismatch(expected, frame);
+      if (!wrong.empty()) mismatch += "\n  the row disagrees with the arithmetic here: " + wrong;
       if (mismatch.empty()) continue;
       if (++failed <= kRowsShown) {
         ADD_FAILURE() << path << ":" << row.line << ": " << row.text << "\n  " << mismatch;
@@ -81,6 +120,10 @@ TEST_P(Vectors, EveryRowGivesTheReferenceBits) {
   }
   EXPECT_EQ(failed, 0) << failed << " of " << rows.size() << " rows of " << path
                        << " differ from the reference model";
+  if (pow_differs > 0) {
+    std::printf("%s: in %d of %zu rows pow (%s) rounds a power otherwise than correctly\n",
+                path.c_str(), pow_differs, rows.size(), pow.origin.c_str());
+  }
 }
 
 const BulkCase kBulkCases[] = {
@@ -104,7 +147,9 @@ struct MalformedCase {
   const char *message;  // expected in the error, after "name:line: "
 };
 
-#define VK38IF_VISC_HEAD "# routine VK38IF_PUGVISC\n# columns NC T z1 z2 z3 z4 z5 z6 V\n"
+#define VK38IF_ENTH_HEAD "# routine VK38IF_PUGENTHM\n# columns NC T z1 z2 z3 z4 z5 z6 H\n"
+#define VK38IF_VISC_HEAD \
+  "# routine VK38IF_PUGVISC\n# columns NC T z1 z2 z3 z4 z5 z6 V e1 e2 e3 e4 p1 p2 p3 p4 o1 o2 o3 o4\n"
 #define VK38IF_LOAD_HEAD \
   "# routine VK38IF_PUGISOW\n# columns NOUT L w1 w2 w3 w4 a1 b1 a2 b2 y1 y2 y3 y4\n"
 #define VK38IF_H1 "3ff0000000000000"
@@ -112,20 +157,30 @@ struct MalformedCase {
                   VK38IF_H1 " " VK38IF_H1 " " VK38IF_H1 " " VK38IF_H1
 
 const MalformedCase kMalformedCases[] = {
-    {"uppercase_hex", Routine::kViscosity,
-     VK38IF_VISC_HEAD "4 3FF0000000000000 " VK38IF_H1 " " VK38IF_H1 " " VK38IF_H1 " " VK38IF_H1
+    {"uppercase_hex", Routine::kEnthalpy,
+     VK38IF_ENTH_HEAD "4 3FF0000000000000 " VK38IF_H1 " " VK38IF_H1 " " VK38IF_H1 " " VK38IF_H1
                       " " VK38IF_H1 " " VK38IF_H1 " " VK38IF_H1 "\n",
      "t.txt:3: field 2 '3FF0000000000000' is not 16 lowercase hex digits"},
-    {"short_hex", Routine::kViscosity, VK38IF_VISC_HEAD "4 " VK38IF_H8 " 3ff\n",
+    {"short_hex", Routine::kEnthalpy, VK38IF_ENTH_HEAD "4 " VK38IF_H8 " 3ff\n",
      "t.txt:3: expected 9 fields"},
-    {"two_spaces", Routine::kViscosity, VK38IF_VISC_HEAD "4  " VK38IF_H8 "\n",
+    {"two_spaces", Routine::kEnthalpy, VK38IF_ENTH_HEAD "4  " VK38IF_H8 "\n",
      "t.txt:3: expected 9 fields"},
-    {"count_not_decimal", Routine::kViscosity, VK38IF_VISC_HEAD "+4 " VK38IF_H8 "\n",
+    {"count_not_decimal", Routine::kEnthalpy, VK38IF_ENTH_HEAD "+4 " VK38IF_H8 "\n",
      "t.txt:3: NC '+4' is not a signed decimal"},
-    {"other_routine", Routine::kEnthalpy, VK38IF_VISC_HEAD "4 " VK38IF_H8 "\n",
-     "t.txt:1: the file holds vectors of VK38IF_PUGVISC, not of VK38IF_PUGENTHM"},
-    {"truncated", Routine::kViscosity, VK38IF_VISC_HEAD "# rows 2\n4 " VK38IF_H8 "\n",
+    {"other_routine", Routine::kViscosity, VK38IF_ENTH_HEAD "4 " VK38IF_H8 "\n",
+     "t.txt:1: the file holds vectors of VK38IF_PUGENTHM, not of VK38IF_PUGVISC"},
+    {"truncated", Routine::kEnthalpy, VK38IF_ENTH_HEAD "# rows 2\n4 " VK38IF_H8 "\n",
      "t.txt:4: the header declares 2 rows, the file holds 1"},
+    {"viscosity_without_powers", Routine::kViscosity, VK38IF_VISC_HEAD "4 " VK38IF_H8 "\n",
+     "t.txt:3: expected 21 fields"},
+    {"power_of_an_unevaluated_component", Routine::kViscosity,
+     VK38IF_VISC_HEAD "1 " VK38IF_H8 " " VK38IF_H1 " - - - " VK38IF_H1 " " VK38IF_H1
+                      " - - " VK38IF_H1 " - - -\n",
+     "t.txt:3: field 15 must be '-': NC 1 leaves component 2 unevaluated"},
+    {"exponent_missing", Routine::kViscosity,
+     VK38IF_VISC_HEAD "2 " VK38IF_H8 " " VK38IF_H1 " - - - " VK38IF_H1 " " VK38IF_H1
+                      " - - " VK38IF_H1 " " VK38IF_H1 " - -\n",
+     "t.txt:3: field 11 '-' is not 16 lowercase hex digits"},
     {"output_where_none_is_written", Routine::kInverseLoading,
      VK38IF_LOAD_HEAD "1 2 " VK38IF_H8 " " VK38IF_H1 " " VK38IF_H1 " - -\n",
      "t.txt:3: y2 must be '-': NOUT 1 leaves it unwritten"},

@@ -2,38 +2,71 @@
 #include "constants.h"
 #include "fp_rules.h"
 #include "odd_even_sum.h"
+#include "platform_pow.h"
 #include "property_steps.h"
 
-#if defined(_WIN32)
-// The C runtime DLL's pow, bound through its import entry (__imp_pow). mingw-w64's static
-// libmingwex pow computes in x87 long double under the host's precision control, and at the
-// Windows default of 53 bits (control word 0x27F) it is off by up to 42 units in the last place.
-extern "C" __declspec(dllimport) double pow(double, double);
-#else
-#include <math.h>
-#endif
-
 namespace vk38if::props {
+
+namespace {
+
+// All four components, straight through: the four exponents are formed from one 1/T before the
+// first pow, so that nothing but the exponents and the mole fractions waits across the calls,
+// and the sum is the odd/even order of odd_even_sum written out for n = 4.
+double viscosity_sum4(double t, const double *z) {
+  const double r = 1.0 / t;  // a true division, formed once per call
+  // The difference first, then the product: VISA*r - VISA/VISB differs in the last bit.
+  const double d1 = r - kVisBReciprocal[0];
+  const double d2 = r - kVisBReciprocal[1];
+  const double d3 = r - kVisBReciprocal[2];
+  const double d4 = r - kVisBReciprocal[3];
+  const double e1 = d1 * kVisA[0];
+  const double e2 = d2 * kVisA[1];
+  const double e3 = d3 * kVisA[2];
+  const double e4 = d4 * kVisA[3];
+  // pow itself, never exp(e * ln 10), which differs in the last bit for ordinary exponents.
+  const double mu1 = pow(10.0, e1);  // mPa s
+  const double mu2 = pow(10.0, e2);
+  const double mu3 = pow(10.0, e3);
+  const double mu4 = pow(10.0, e4);
+  const double t1 = mu1 * z[0];
+  const double t2 = mu2 * z[1];
+  const double t3 = mu3 * z[2];
+  const double t4 = mu4 * z[3];
+  // The running sums start from +0.0, as in odd_even_sum: -0.0 terms then sum to +0.0.
+  double s_odd = 0.0;
+  double s_even = 0.0;
+  s_odd = s_odd + t1;
+  s_even = s_even + t2;
+  s_odd = s_odd + t3;
+  s_even = s_even + t4;
+  const double s = s_odd + s_even;
+  return s;
+}
+
+// One to three components: the same steps, component by component.
+double viscosity_sum(double t, const double *z, std::int64_t n) {
+  const double r = 1.0 / t;  // a true division, formed once per call
+  double terms[4];
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double q = kVisBReciprocal[i];
+    const double d = r - q;
+    const double e = d * kVisA[i];
+    const double mu = pow(10.0, e);  // mPa s
+    terms[i] = mu * z[i];
+  }
+  return odd_even_sum(terms, n);
+}
+
+}  // namespace
 
 void viscosity(const double *temperature, const double *z, const std::int64_t *count,
                double *out, std::int64_t *status) {
   const std::int64_t nc = *count;
   double s = 0.0;  // a zero or negative count reads nothing and calls no pow
-  if (nc >= 1) {
-    const double t = *temperature;
-    const std::int64_t n = nc < kComponents ? nc : kComponents;
-    const double r = 1.0 / t;  // a true division, formed once per call
-    double terms[4];
-    for (std::int64_t i = 0; i < n; ++i) {
-      const double q = kVisBReciprocal[i];
-      // The difference first, then the product: VISA*r - VISA/VISB differs in the last bit.
-      const double d = r - q;
-      const double e = d * kVisA[i];
-      // pow itself, never exp(e * ln 10), which differs in the last bit for ordinary exponents.
-      const double mu = pow(10.0, e);  // mPa s
-      terms[i] = mu * z[i];
-    }
-    s = odd_even_sum(terms, n);
+  if (nc >= kComponents) {  // a larger count is taken as four
+    s = viscosity_sum4(*temperature, z);
+  } else if (nc >= 1) {
+    s = viscosity_sum(*temperature, z, nc);
   }
   const double v = s * kMilli;  // mPa s -> Pa s
   *out = v;

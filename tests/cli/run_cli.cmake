@@ -1,8 +1,12 @@
 # run_cli.cmake: runs the vk38if tool and checks its exit status and its output.
 #   cmake -DCOMMAND=<emulator;program;args> -DSTATUS=<n> [-DEXPECT=<regex;...>]
-#         [-DJSON=<key path=value;...>] -P run_cli.cmake
+#         [-DJSON=<key path=value;...>] [-DPRELOAD=<shared library>] -P run_cli.cmake
 # Every regex of EXPECT must match the output (stdout and stderr together). Each JSON item
-# "a.0.b=value" parses the output as JSON and compares the member at that path.
+# "a.0.b=value" parses the output as JSON and compares the member at that path. PRELOAD is
+# set as LD_PRELOAD for the program alone.
+if(PRELOAD)
+  list(PREPEND COMMAND ${CMAKE_COMMAND} -E env LD_PRELOAD=${PRELOAD})
+endif()
 execute_process(COMMAND ${COMMAND} OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE rc)
 string(REPLACE "\r" "" out "${out}")
 set(problems "")

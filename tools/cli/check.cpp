@@ -11,6 +11,8 @@
 #include "commands.h"
 #include "json.h"
 #include "library.h"
+#include "platform_pow.h"
+#include "pow_report.h"
 #include "text.h"
 #include "vectors.h"
 #include "worked_results.h"
@@ -20,7 +22,7 @@
 
 namespace vk38if::cli {
 
-const char kCheckHelp[] = R"(Usage: vk38if check [--library PATH] [--vectors DIR] [--json]
+const char kCheckHelp[] = R"(Usage: vk38if check [--library PATH] [--vectors DIR] [--strict] [--json]
 
 Confirms that the library loads and that its four routines resolve by name (on Windows
 also by ordinals 1 to 4), then calls each routine on the built-in worked results and on
@@ -30,6 +32,12 @@ the worst distance in units in the last place. On Windows it runs everything a s
 time with the x87 control word at 0x27F, the 64-bit Windows default. For the first few
 failing cases it prints the inputs and the expected and actual values (%a and decimal).
 
+The viscosity's last bit follows the C runtime's pow (msvcrt.dll's on Windows, the C
+library's on Linux), which may round a power that lies near a midpoint either way. So
+each viscosity case is expected to give the value formed with that same pow, and pow
+itself is reported apart: how many exponents of the vectors it rounds correctly, and
+which it does not.
+
 Vector files are looked for in DIR, else in <program directory>/../share/vk38if/vectors/
 (the install tree and the build tree both have them there). If none is found, check says so and runs the
 built-in worked results alone; it then passes when those pass.
@@ -37,11 +45,13 @@ built-in worked results alone; it then passes when those pass.
 Options:
   --library PATH  the library to check (default: beside this program, then ../lib/)
   --vectors DIR   the directory of the vector files
+  --strict        fail also when pow does not round every power correctly
   --json          print the report as JSON instead of text
   -h, --help      this help
 
 Exit status: 0 when everything matches, 1 when anything does not (or the library does
-not load, or a name does not resolve), 2 for a mistake in the command line.
+not load, or a name does not resolve, or with --strict pow is not correctly rounded), 2
+for a mistake in the command line.
 )";
 
 namespace {
@@ -89,6 +99,7 @@ std::vector<CheckCase> worked_cases() {
     for (const host::MixtureCase &m : table) {
       CheckCase c{r, m.name, "worked result", mixture_inputs(r, m.t, m.nc, m.z),
                   host::mixture_frame(r, m), host::mixture_expected(m)};
+      if (r == Routine::kViscosity) c.viscosity = viscosity_inputs(m.t, m.nc, m.z, m.expected);
       cases.push_back(std::move(c));
     }
   }
@@ -178,6 +189,7 @@ struct Pass {
   std::string label;
   int control_word = -1;  // x87 control word, or -1 where it is not set
   Tally tallies[4];
+  PowReport pow;  // the platform's pow at this control word
 };
 
 struct Report {
@@ -191,9 +203,22 @@ struct Report {
   std::vector<Mismatch> failures;  // the first few
   size_t mismatches = 0;
   size_t case_runs = 0;
+  bool strict = false;  // --strict: pow must be correctly rounded too
+  bool pow_usable() const {
+    for (const Pass &p : passes) {
+      if (!p.pow.usable()) return false;
+    }
+    return true;
+  }
+  bool pow_correctly_rounded() const {
+    for (const Pass &p : passes) {
+      if (!p.pow.correctly_rounded_everywhere()) return false;
+    }
+    return true;
+  }
   bool passed() const {
     return loaded && missing_names.empty() && ordinals != 0 && vectors.error.empty() &&
-           mismatches == 0;
+           mismatches == 0 && pow_usable() && (!strict || pow_correctly_rounded());
   }
 };
 
@@ -245,7 +270,8 @@ void print_text(const Report &r) {
   if (r.ordinals == 1) std::printf("ordinals  1 to 4 resolve to the four names in that order\n");
   if (r.ordinals == 0) std::printf("ordinals  1 to 4 do NOT resolve to the four names in order\n");
   std::printf("vectors   %s\n", r.vectors.summary().c_str());
-  for (const Pass &p : r.passes) {
+  for (size_t n = 0; n < r.passes.size(); ++n) {
+    const Pass &p = r.passes[n];
     std::printf("%s\n", p.label.c_str());
     for (size_t k = 0; k < 4; ++k) {
       const Tally &t = p.tallies[k];
@@ -253,6 +279,8 @@ void print_text(const Report &r) {
                   static_cast<int>(t.cases), static_cast<int>(t.mismatches),
                   worst_text(t).c_str());
     }
+    std::fputs(pow_text(p.pow, n > 0 && same_exponents(p.pow, r.passes[n - 1].pow)).c_str(),
+               stdout);
   }
   for (const Mismatch &m : r.failures) {
     const std::string pass = r.passes.size() > 1 ? ", " + r.passes[m.pass].label : "";
@@ -265,13 +293,18 @@ void print_text(const Report &r) {
                 static_cast<int>(r.mismatches - r.failures.size()));
   }
   if (r.passed()) {
-    std::printf("check: passed: %d case runs, every result identical to the last bit\n",
-                static_cast<int>(r.case_runs));
+    std::printf("check: passed: %d case runs, every result identical to the last bit%s\n",
+                static_cast<int>(r.case_runs),
+                r.pow_correctly_rounded() ? "" : " (the viscosity as formed with this pow)");
   } else if (r.mismatches > 0) {
     std::printf("check: FAILED: %d of %d case runs mismatched\n",
                 static_cast<int>(r.mismatches), static_cast<int>(r.case_runs));
   } else if (!r.vectors.error.empty()) {
     std::printf("check: FAILED: %s\n", r.vectors.error.c_str());
+  } else if (!r.pow_usable()) {
+    std::printf("check: FAILED: the platform's pow cannot be used to check the viscosity\n");
+  } else if (r.strict && !r.pow_correctly_rounded()) {
+    std::printf("check: FAILED (--strict): pow does not round every power correctly\n");
   } else {
     std::printf("check: FAILED: ordinals 1 to 4 do not resolve to the four names in order\n");
   }
@@ -309,6 +342,8 @@ void print_json(const Report &r) {
       j.close('}');
     }
     j.close(']');
+    j.key("pow");
+    pow_json(p.pow, j);
     j.close('}');
   }
   j.close(']');
@@ -333,6 +368,8 @@ void print_json(const Report &r) {
     j.close('}');
   }
   j.close(']');
+  j.key("strict").boolean(r.strict);
+  j.key("pow_correctly_rounded").boolean(r.pow_correctly_rounded());
   j.key("passed").boolean(r.passed());
   j.close('}');
   std::printf("%s\n", j.text().c_str());
@@ -345,9 +382,13 @@ int run_check(const std::vector<std::string> &args) {
     std::fputs(kCheckHelp, stdout);
     return 0;
   }
-  const Options o(args, {{"--library", true}, {"--vectors", true}, {"--json", false}}, 0);
+  const Options o(args,
+                  {{"--library", true}, {"--vectors", true}, {"--strict", false},
+                   {"--json", false}},
+                  0);
   const bool json = o.has("--json");
   Report r;
+  r.strict = o.has("--strict");
   r.vectors = find_vectors(o.value("--vectors"));
 
   std::unique_ptr<host::Library> library;
@@ -376,6 +417,7 @@ int run_check(const std::vector<std::string> &args) {
     for (CheckCase &c : r.vectors.cases) cases.push_back(std::move(c));
     for (CheckCase &c : cases) place_among_junk(c);
     const host::Routines routines = library->routines();
+    const host::PlatformPow pow = host::platform_pow();
     // Passes are kept in place before any Mismatch points at a case: reserve, no reallocation.
     r.passes.reserve(2);
 #if defined(_WIN32)
@@ -386,6 +428,7 @@ int run_check(const std::vector<std::string> &args) {
       std::snprintf(label, sizeof label, "at the caller's x87 control word, 0x%03X",
                     static_cast<unsigned>(p.control_word));
       p.label = label;
+      p.pow = expect_platform_pow(cases, pow);
       r.passes.push_back(p);
       run_pass(routines, cases, r.passes.back(), 0, r);
     }
@@ -393,12 +436,13 @@ int run_check(const std::vector<std::string> &args) {
       Pass p;
       p.control_word = host::kX87Windows;
       p.label = "at x87 control word 0x27F (53-bit precision, the 64-bit Windows default)";
-      r.passes.push_back(p);
       host::X87ControlWordScope scope(host::kX87Windows);
+      p.pow = expect_platform_pow(cases, pow);
+      r.passes.push_back(p);
       run_pass(routines, cases, r.passes.back(), 1, r);
     }
 #else
-    r.passes.push_back(Pass{"results", -1, {}});
+    r.passes.push_back(Pass{"results", -1, {}, expect_platform_pow(cases, pow)});
     run_pass(routines, cases, r.passes.back(), 0, r);
 #endif
     // The failures point into cases: print before it goes.

@@ -4,12 +4,26 @@
 #define VK38IF_CLI_CHECK_CASE_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host_frame.h"
 
 namespace vk38if::cli {
+
+// A viscosity case's inputs and its correctly rounded reference, from which the value that the
+// library must give with this platform's pow is formed (pow_report.h).
+struct ViscosityInputs {
+  double t = 0;
+  std::int64_t nc = 0;
+  double z[6] = {};
+  double reference = 0;  // the worked result, or the vector file's V
+  int listed = 0;        // exponents the vector file lists (none for a worked result)
+  double exponent[4] = {};
+  double power[4] = {};   // 10^exponent correctly rounded
+  double offset[4] = {};  // (10^exponent - power) / gap, in [-0.5, 0.5]
+};
 
 struct CheckCase {
   host::Routine routine;
@@ -18,6 +32,7 @@ struct CheckCase {
   std::string inputs;  // the inputs in words, for a failure report
   host::Frame frame;
   std::vector<double> expected;  // YOUT after the call; host::kMarker where left alone
+  std::optional<ViscosityInputs> viscosity = std::nullopt;  // set for every viscosity case
 };
 
 // "T = 298.15, NC = 4, z = 0.25 0.25 0.25 0.25" (no T for the molar mass): the NC mole

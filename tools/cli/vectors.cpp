@@ -3,6 +3,7 @@
 
 #include "library.h"
 #include "library_loader.h"
+#include "pow_report.h"
 #include "text.h"
 #include "vector_file.h"
 
@@ -40,13 +41,14 @@ void read_files(VectorSet &set) {
       const std::string name = std::string(file) + ":" + std::to_string(row.line);
       std::string inputs;
       if (r == host::Routine::kInverseLoading) {
-        inputs = loading_inputs(row.count, row.ld, std::vector<double>(row.z, row.z + 4),
+        inputs = loading_inputs(row.count, row.ld, std::vector<double>(row.amounts, row.amounts + 4),
                                 std::vector<double>(row.p, row.p + 4));
       } else {
-        inputs = mixture_inputs(r, row.t, row.count, row.z);
+        inputs = mixture_inputs(r, row.t, row.count, row.amounts);
       }
       set.cases.push_back(
           CheckCase{r, name, "vector file", inputs, host::frame_of(row), host::expected_yout(row)});
+      if (r == host::Routine::kViscosity) set.cases.back().viscosity = viscosity_inputs(row);
     }
   }
 }

@@ -6,10 +6,15 @@
 // decimal, every double as exactly 16 lowercase hex digits of its bit pattern.
 //   molar_mass.txt       NC z1 z2 z3 z4 z5 z6 M
 //   enthalpy.txt         NC T z1 z2 z3 z4 z5 z6 H
-//   viscosity.txt        NC T z1 z2 z3 z4 z5 z6 V
+//   viscosity.txt        NC T z1 z2 z3 z4 z5 z6 V e1 e2 e3 e4 p1 p2 p3 p4 o1 o2 o3 o4
 //   inverse_loading.txt  NOUT L w1 w2 w3 w4 a1 b1 a2 b2 y1 y2 y3 y4
 // In inverse_loading.txt an output that the routine does not write (k > min(NOUT, 4), or
 // NOUT <= 0) is '-', and every output that it writes is a double.
+// In viscosity.txt, for each component i that NC evaluates (i <= min(NC, 4)): e(i) the
+// exponent as the routine forms it, p(i) 10^e(i) correctly rounded, o(i) where 10^e(i) lies
+// between its two neighbouring doubles, (10^e(i) - p(i)) / gap, in [-0.5, 0.5] (0.5 - |o(i)|
+// is its distance from the rounding midpoint, in ulp). For the other components all three are
+// '-'. V is formed from the p(i).
 // The header must hold "# routine <export name>" and "# columns <names above>"; when it holds
 // "# rows <n>", the file must have exactly n data rows (a truncated file is caught).
 //
@@ -38,10 +43,15 @@ struct VectorRow {
   std::int64_t count = 0;    // NC, or NOUT for the inverse loading
   std::int64_t ld = 0;       // L, the leading dimension of P (inverse loading only)
   double t = 0;              // T (enthalpy and viscosity only)
-  double z[6] = {};          // z1..z6, or w1..w4 for the inverse loading
+  double amounts[6] = {};    // one per component: mole fractions z1..z6, or loadings w1..w4
   double p[4] = {};          // a1 b1 a2 b2 (inverse loading only)
   int written = 0;           // outputs the routine writes: 1, or min(NOUT, 4) clamped at 0
   double y[4] = {};          // the expected outputs y[0..written-1]
+  // Viscosity only, for components 0..evaluated-1 (evaluated = min(NC, 4) clamped at 0):
+  int evaluated = 0;
+  double exponent[4] = {};   // e(i)
+  double power[4] = {};      // 10^e(i) correctly rounded
+  double offset[4] = {};     // (10^e(i) - power) / gap between the neighbours, in [-0.5, 0.5]
 };
 
 // File name of a routine's vectors inside the vector directory.
@@ -60,7 +70,8 @@ inline const char *vector_columns(Routine r) {
   switch (r) {
     case Routine::kMolarMass: return "NC z1 z2 z3 z4 z5 z6 M";
     case Routine::kEnthalpy: return "NC T z1 z2 z3 z4 z5 z6 H";
-    case Routine::kViscosity: return "NC T z1 z2 z3 z4 z5 z6 V";
+    case Routine::kViscosity:
+      return "NC T z1 z2 z3 z4 z5 z6 V e1 e2 e3 e4 p1 p2 p3 p4 o1 o2 o3 o4";
     case Routine::kInverseLoading: return "NOUT L w1 w2 w3 w4 a1 b1 a2 b2 y1 y2 y3 y4";
   }
   return "?";
@@ -136,7 +147,10 @@ inline bool parse_bits(const std::string &s, double *out) {
 inline std::string parse_row(const std::string &line, Routine r, VectorRow *row) {
   const std::vector<std::string> f = split_fields(line);
   const bool loading = r == Routine::kInverseLoading;
-  const size_t want = loading ? 14 : (r == Routine::kMolarMass ? 8 : 9);
+  const size_t want = loading                       ? 14
+                      : r == Routine::kMolarMass    ? 8
+                      : r == Routine::kEnthalpy     ? 9
+                                                    : 21;
   if (f.size() != want) {
     return "expected " + std::to_string(want) + " fields separated by single spaces, found " +
            std::to_string(f.size());
@@ -156,16 +170,29 @@ inline std::string parse_row(const std::string &line, Routine r, VectorRow *row)
   if (!loading) {
     if (!(e = count(&row->count, "NC")).empty()) return e;
     if (r != Routine::kMolarMass && !(e = real(&row->t)).empty()) return e;
-    for (double &z : row->z) {
+    for (double &z : row->amounts) {
       if (!(e = real(&z)).empty()) return e;
     }
     row->written = 1;
-    return real(&row->y[0]);
+    if (!(e = real(&row->y[0])).empty() || r != Routine::kViscosity) return e;
+    row->evaluated = static_cast<int>(std::clamp<std::int64_t>(row->count, 0, 4));
+    for (double *column : {row->exponent, row->power, row->offset}) {
+      for (int i = 0; i < 4; ++i) {
+        if (i < row->evaluated) {
+          if (!(e = real(&column[i])).empty()) return e;
+        } else if (f[k++] != "-") {
+          return "field " + std::to_string(k) + " must be '-': NC " +
+                 std::to_string(row->count) + " leaves component " + std::to_string(i + 1) +
+                 " unevaluated";
+        }
+      }
+    }
+    return "";
   }
   if (!(e = count(&row->count, "NOUT")).empty()) return e;
   if (!(e = count(&row->ld, "L")).empty()) return e;
   for (int j = 0; j < 4; ++j) {
-    if (!(e = real(&row->z[j])).empty()) return e;
+    if (!(e = real(&row->amounts[j])).empty()) return e;
   }
   for (double &p : row->p) {
     if (!(e = real(&p)).empty()) return e;
@@ -272,7 +299,7 @@ inline std::vector<VectorRow> read_vector_file(const std::string &path, Routine 
 // element must not be read, including rows 3..L of the parameter columns.
 inline Frame frame_of(const VectorRow &row) {
   if (row.routine != Routine::kInverseLoading) {
-    return mixture_frame(row.routine, row.t, row.count, row.z);
+    return mixture_frame(row.routine, row.t, row.count, row.amounts);
   }
   std::vector<double> columns;
   for (size_t c = 0; c < 2; ++c) {
@@ -280,7 +307,7 @@ inline Frame frame_of(const VectorRow &row) {
     columns.push_back(row.p[2 * c + 1]);
     columns.insert(columns.end(), static_cast<size_t>(row.ld) - 2, kNaN);
   }
-  return loading_frame(row.count, row.ld, row.z, columns.data());
+  return loading_frame(row.count, row.ld, row.amounts, columns.data());
 }
 
 // YOUT as it must be after the call on frame_of(row): the outputs written, markers elsewhere.

@@ -12,8 +12,11 @@ inputs, some with special values (0, -0, negatives, values above 1, NaN, infinit
 subnormals, huge values). Inputs that a row's count leaves unread hold junk (NaN or 9), so
 that reading them shows.
 
-Viscosity rows in which some 10**e(i) lies within 0.05 ulp of a rounding midpoint are left out
-and counted in the header: without them, every pow accurate to 0.55 ulp gives the same bits.
+Every viscosity row also carries, for each component that its count evaluates, the exponent
+e(i) as the routine forms it, the correctly rounded 10**e(i) and where the exact power lies
+between its two neighbouring doubles. A checker can then form the expected viscosity with the
+platform's own pow, which may round a power near a midpoint the other way, and tell the
+library's faults from the C runtime's.
 """
 
 import argparse
@@ -194,42 +197,61 @@ def header(routine, columns, rows, extra=()):
     return lines
 
 
-def mixture_file(routine, columns, seed, evaluate, with_temperature=True):
-    """The lines of a single-output routine's file; evaluate(nc, T, z) gives (result, whether
-    the row must be left out)."""
+def mixture_file(routine, columns, seed, evaluate, with_temperature=True, notes=(),
+                 more_fields=None):
+    """The lines of a single-output routine's file; evaluate(nc, T, z) gives the result, and
+    more_fields(nc, T), if given, the fields that follow it."""
     draw = Draw(seed)
     rows = []
-    left_out = 0
     for nc, t, z in mixture_cases(draw, with_temperature):
         if len(rows) == ROWS:
             break
-        result, leave_out = evaluate(nc, t, z)
-        if leave_out:
-            left_out += 1
-            continue
         inputs = ([field(t)] if with_temperature else []) + [field(x) for x in z]
-        rows.append(" ".join([str(nc)] + inputs + [output_field(result)]))
-    notes = []
-    if routine == "VK38IF_PUGVISC":
-        notes.append(f"left out {left_out} rows in which some 10^e(i) lies within 0.05 ulp of a"
-                     " rounding midpoint, where a pow accurate to 0.55 ulp may round either way")
+        fields = [str(nc)] + inputs + [output_field(evaluate(nc, t, z))]
+        if more_fields:
+            fields += more_fields(nc, t)
+        rows.append(" ".join(fields))
     return header(routine, columns, len(rows), notes) + rows
 
 
 def molar_mass_file():
     return mixture_file("VK38IF_PUAVMOLW", "NC z1 z2 z3 z4 z5 z6 M", SEED * 10 + 1,
-                        lambda nc, t, z: (model.molar_mass(nc, z), False),
-                        with_temperature=False)
+                        lambda nc, t, z: model.molar_mass(nc, z), with_temperature=False)
 
 
 def enthalpy_file():
     return mixture_file("VK38IF_PUGENTHM", "NC T z1 z2 z3 z4 z5 z6 H", SEED * 10 + 2,
-                        lambda nc, t, z: (model.enthalpy(nc, t, z), False))
+                        lambda nc, t, z: model.enthalpy(nc, t, z))
+
+
+VISCOSITY_NOTES = [
+    "e(i) is the exponent of component i as the routine forms it, with no pow: 1/T, minus the"
+    " correctly rounded 1/VISB(i), times VISA(i)",
+    "p(i) is 10^e(i) correctly rounded (the power worked out in decimal at 80 digits or more,"
+    " until the rounding is decided); V is formed from these",
+    "o(i) is (10^e(i) - p(i)) / u, u the gap between the two doubles around 10^e(i), so"
+    " -0.5 <= o(i) <= 0.5: 0.5 - |o(i)| is the distance of 10^e(i) from the rounding midpoint"
+    " in units of u, and the other neighbour of p(i) lies on the side of o(i)'s sign; 0 where"
+    " the rounding is not in question (NaN, far beyond DBL_MAX, far below the least subnormal)",
+    "e(i), p(i) and o(i) are '-' for a component that NC leaves unevaluated (i > NC, or NC <= 0)",
+]
+
+
+def viscosity_powers(nc, t):
+    """The fields e1..e4 p1..p4 o1..o4 of a row."""
+    exponents = model.viscosity_exponents(nc, t)
+    powers = [model.power_of_ten(e) for e in exponents]
+    blank = ["-"] * (model.COMPONENTS - len(exponents))
+    return ([field(e) for e in exponents] + blank
+            + [output_field(p) for p, _ in powers] + blank
+            + [field(o) for _, o in powers] + blank)
 
 
 def viscosity_file():
-    return mixture_file("VK38IF_PUGVISC", "NC T z1 z2 z3 z4 z5 z6 V", SEED * 10 + 3,
-                        model.viscosity)
+    return mixture_file("VK38IF_PUGVISC",
+                        "NC T z1 z2 z3 z4 z5 z6 V e1 e2 e3 e4 p1 p2 p3 p4 o1 o2 o3 o4",
+                        SEED * 10 + 3, model.viscosity, notes=VISCOSITY_NOTES,
+                        more_fields=viscosity_powers)
 
 
 def inverse_loading_file():

@@ -78,7 +78,7 @@ class WorkedResults(unittest.TestCase, SameBits):
                  (0, 4, (0.1, 0.2, 0.3, 0.4), INF), (0, 4, (0.5, 0.5, 0, 0), N),
                  (N, 0, (N,) * 4, 0.0)]
         for t, nc, z, expected in cases:
-            self.assertSameBits(expected, m.viscosity(nc, t, z)[0], f"T {t} NC {nc} z {z}")
+            self.assertSameBits(expected, m.viscosity(nc, t, z), f"T {t} NC {nc} z {z}")
         exponents = m.viscosity_exponents(4, 300.0)
         for e, expected in zip(exponents, (-1.1937749370186421, -0.13049077082450414,
                                            -1.6560871261378414, -1.3780893203883495)):
@@ -104,18 +104,25 @@ class WorkedResults(unittest.TestCase, SameBits):
 
 
 class PowersOfTen(unittest.TestCase):
-    def test_rounding_and_midpoints(self):
-        self.assertEqual(m.power_of_ten(0.0), (1.0, False))
-        self.assertEqual(m.power_of_ten(-1.0), (0.1, False))
-        self.assertEqual(m.power_of_ten(309.0), (INF, False))
-        self.assertEqual(m.power_of_ten(-324.0), (0.0, False))
-        self.assertEqual(m.power_of_ten(-323.0), (1e-323, False))
-        self.assertEqual(m.power_of_ten(-INF), (0.0, False))
+    def test_rounding_and_offsets(self):
+        # (e, 10**e correctly rounded, where 10**e lies between its neighbours, in their gap)
+        cases = [(0.0, 1.0, 0.0), (1.0, 10.0, 0.0), (22.0, 1e22, 0.0), (309.0, INF, 0.0),
+                 (-INF, 0.0, 0.0), (N, N, 0.0),
+                 # 0.1 is 0x1.999999999999ap-4, above the true tenth by 0.4 of its gap.
+                 (-1.0, 0.1, -0.4),
+                 # Subnormal: the least subnormal is 4.9406564584124654e-324.
+                 (-324.0, 0.0, 1 / 4.9406564584124654), (-323.0, 1e-323, 10 / 4.9406564584124654 - 2)]
+        for e, power, offset in cases:
+            p, o = m.power_of_ten(e)
+            self.assertTrue(p == power or (math.isnan(p) and math.isnan(power)), f"10**{e}")
+            self.assertAlmostEqual(o, offset, places=12, msg=f"10**{e}")
         # 10**e for e = log10 of the midpoint between 1 and the next double is itself within
-        # a hair of that midpoint.
+        # a hair of that midpoint, above it, so it rounds up.
         midpoint = decimal.Decimal(1) + decimal.Decimal(2) ** -53
         e = float(midpoint.log10(decimal.Context(prec=60)))
-        self.assertTrue(m.power_of_ten(e)[1])
+        p, o = m.power_of_ten(e)
+        self.assertLess(0.5 - abs(o), 0.01)
+        self.assertEqual(p, 1.0 if o > 0 else math.nextafter(1.0, 2.0))
 
 
 if __name__ == "__main__":

@@ -8,8 +8,9 @@ need more than plain floats:
 - the single-precision constants (CPA, TREF, KINERT) are the nearest single widened to double,
   which `struct` gives;
 - 10**e of the viscosity is taken as the correctly rounded double of the exact power, worked
-  out with `decimal` at 80 digits, together with whether the exact power lies so near a
-  rounding midpoint that a pow accurate to 0.55 ulp could round it either way.
+  out with `decimal` at 80 digits (200 where 80 cannot decide the rounding), together with
+  where the exact power lies between its two neighbouring doubles, so that a pow that rounds
+  a hard case the other way can be recognised.
 
 Every routine stores 1 in ISTAT on every call; the model has no status to compute.
 A count above four is taken as four; a count of zero or below reads no input.
@@ -115,48 +116,61 @@ def viscosity_exponents(nc, temperature):
     return exponents
 
 
-_EXACT = decimal.Context(prec=80, Emin=-999999, Emax=999999, traps=[])
 _TWO_TO_1024 = decimal.Decimal(2) ** 1024  # the double that would follow DBL_MAX
+# Working precisions, in decimal digits, for the exact power: the first that decides the
+# rounding is used. decimal's power is within one unit of its last digit.
+_PRECISIONS = (80, 200)
+
+
+def _exact_power_of_ten(e, digits):
+    context = decimal.Context(prec=digits, Emin=-999999, Emax=999999, traps=[])
+    return context, context.power(decimal.Decimal(10), decimal.Decimal(e))
 
 
 def power_of_ten(e):
-    """(10**e correctly rounded to double, whether 10**e lies within 0.05 ulp of the midpoint
-    between its two neighbouring doubles)."""
+    """(10**e correctly rounded to double, o): o = (10**e - that double) / u, where u is the
+    gap between the two doubles around 10**e, so -0.5 <= o <= 0.5; 0.5 - |o| is how far 10**e
+    lies from the rounding midpoint, in units of u, and the other neighbour lies on the side
+    of o's sign. o is 0 where the power is exact or its rounding is not in question (NaN,
+    far beyond DBL_MAX, far below the least subnormal). Raises ArithmeticError if even the
+    largest working precision cannot tell on which side of the midpoint 10**e lies."""
     if math.isnan(e):
-        return NAN, False
+        return NAN, 0.0
     if e > 400.0:
-        return INF, False  # far beyond DBL_MAX, about 10**308.25
+        return INF, 0.0  # far beyond DBL_MAX, about 10**308.25
     if e < -400.0:
-        return 0.0, False  # far below half the least subnormal, about 10**-323.6
-    exact = _EXACT.power(decimal.Decimal(10), decimal.Decimal(e))
-    nearest = float(exact)  # correctly rounded: Python parses the digits exactly
-    if nearest == INF:
-        lo, hi = decimal.Decimal(DBL_MAX), _TWO_TO_1024
-    elif _EXACT.compare(decimal.Decimal(nearest), exact) <= 0:
-        lo = decimal.Decimal(nearest)
-        above = math.nextafter(nearest, INF)
-        hi = _TWO_TO_1024 if above == INF else decimal.Decimal(above)
-    else:
-        lo, hi = decimal.Decimal(math.nextafter(nearest, -INF)), decimal.Decimal(nearest)
-    midpoint = _EXACT.divide(_EXACT.add(lo, hi), 2)
-    ulp = _EXACT.subtract(hi, lo)
-    off = _EXACT.abs(_EXACT.subtract(exact, midpoint))
-    near = _EXACT.compare(off, _EXACT.multiply(decimal.Decimal("0.05"), ulp)) < 0
-    return nearest, near
+        return 0.0, 0.0  # far below half the least subnormal, about 10**-323.6
+    for digits in _PRECISIONS:
+        c, exact = _exact_power_of_ten(e, digits)
+        nearest = float(exact)  # correctly rounded: Python parses the digits exactly
+        if nearest == INF:
+            if c.compare(exact, _TWO_TO_1024) >= 0:
+                return INF, 0.0
+            lo, hi, at = decimal.Decimal(DBL_MAX), _TWO_TO_1024, _TWO_TO_1024
+        elif c.compare(decimal.Decimal(nearest), exact) <= 0:
+            lo = at = decimal.Decimal(nearest)
+            above = math.nextafter(nearest, INF)
+            hi = _TWO_TO_1024 if above == INF else decimal.Decimal(above)
+        else:
+            hi = at = decimal.Decimal(nearest)
+            lo = decimal.Decimal(math.nextafter(nearest, -INF))
+        gap = c.subtract(hi, lo)
+        offset = c.divide(c.subtract(exact, at), gap)
+        # The error of exact, in units of gap, is at most 10 units of its last digit.
+        error = c.divide(c.multiply(exact, c.power(decimal.Decimal(10), 1 - digits)), gap)
+        if c.compare(c.subtract(decimal.Decimal("0.5"), c.abs(offset)), error) > 0:
+            return nearest, float(offset)
+    raise ArithmeticError(f"the rounding of 10**{e!r} is not decided at {digits} digits")
 
 
 def viscosity(nc, temperature, z):
-    """(mixture viscosity in Pa s, whether any power of ten of the call lies near a rounding
-    midpoint). 0.001 * paired sum of 10**e(i) * z(i)."""
-    t = []
-    near_midpoint = False
-    for i, e in enumerate(viscosity_exponents(nc, temperature)):
-        mu, near = power_of_ten(e)
-        near_midpoint = near_midpoint or near
-        t.append(mu * z[i])
+    """Mixture viscosity in Pa s: 0.001 * paired sum of 10**e(i) * z(i), each power correctly
+    rounded."""
+    t = [power_of_ten(e)[0] * z[i]
+         for i, e in enumerate(viscosity_exponents(nc, temperature))]
     if not t:
-        return 0.0, False
-    return paired_sum(t) * FACTOR, near_midpoint
+        return 0.0
+    return paired_sum(t) * FACTOR
 
 
 def inverse_loading(nout, w, p):

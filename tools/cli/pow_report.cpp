@@ -1,0 +1,213 @@
+// pow_report.cpp: expected viscosities formed with the platform's pow, and how that pow
+// compares with the correctly rounded powers of the vector files.
+#include "pow_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "viscosity_with_pow.h"
+
+namespace vk38if::cli {
+
+namespace {
+
+constexpr std::size_t kListed = 100;      // differing exponents kept for the report
+constexpr std::size_t kListedText = 10;   // of which the text report prints
+constexpr std::size_t kInconsistenciesKept = 10;
+
+// 12345678 -> "12,345,678".
+std::string grouped(std::size_t n) {
+  std::string digits = std::to_string(n);
+  for (std::size_t k = digits.size(); k > 3; k -= 3) digits.insert(k - 3, ",");
+  return digits;
+}
+
+// A positive distance in ulp, rounded up to two significant digits, so that "within" holds.
+std::string within(double x) {
+  if (!(x > 0)) return "0";
+  const double unit = std::pow(10.0, std::floor(std::log10(x)) - 1);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2g", std::ceil(x / unit) * unit);
+  return buf;
+}
+
+std::string distance(double from_midpoint) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2g", from_midpoint);
+  return buf;
+}
+
+}  // namespace
+
+ViscosityInputs viscosity_inputs(double t, std::int64_t nc, const double (&z)[6],
+                                 double reference) {
+  ViscosityInputs v;
+  v.t = t;
+  v.nc = nc;
+  std::copy(z, z + 6, v.z);
+  v.reference = reference;
+  return v;
+}
+
+ViscosityInputs viscosity_inputs(const host::VectorRow &row) {
+  ViscosityInputs v = viscosity_inputs(row.t, row.count, row.amounts, row.y[0]);
+  v.listed = row.evaluated;
+  std::copy(row.exponent, row.exponent + 4, v.exponent);
+  std::copy(row.power, row.power + 4, v.power);
+  std::copy(row.offset, row.offset + 4, v.offset);
+  return v;
+}
+
+PowReport expect_platform_pow(std::vector<CheckCase> &cases, const host::PlatformPow &pow) {
+  PowReport r;
+  r.origin = pow.origin;
+  r.found = pow.function != nullptr;
+  if (!r.found) return r;
+  std::map<std::uint64_t, bool> seen;  // exponent bits -> pow returned the correct power
+  for (CheckCase &c : cases) {
+    if (!c.viscosity) continue;
+    const ViscosityInputs &v = *c.viscosity;
+    ++r.viscosity_cases;
+    auto inconsistent = [&r](std::string what) {
+      if (++r.inconsistent <= kInconsistenciesKept) r.inconsistencies.push_back(std::move(what));
+    };
+    double e[4];
+    const int n = host::viscosity_exponents(v.t, v.nc, e);
+    bool all_correct = true;
+    for (int i = 0; i < v.listed; ++i) {
+      if (i >= n || !host::same_result(v.exponent[i], e[i])) {
+        inconsistent(c.name + ": e" + std::to_string(i + 1) + " formed here is " +
+                     host::describe(i < n ? e[i] : host::kNaN) + ", the file lists " +
+                     host::describe(v.exponent[i]));
+        continue;
+      }
+      const double p = pow.function(10.0, e[i]);
+      const bool correct = host::same_result(v.power[i], p);
+      all_correct = all_correct && correct;
+      if (!seen.emplace(host::bits_of(e[i]), correct).second) continue;
+      ++r.exponents;
+      if (correct) {
+        ++r.correctly_rounded;
+        continue;
+      }
+      DifferingExponent d{e[i], p, v.power[i], host::ulp_distance(v.power[i], p),
+                          0.5 - std::fabs(v.offset[i]), c.name};
+      if (d.ulp == 1) ++r.one_ulp;
+      r.worst_ulp = std::max(r.worst_ulp, d.ulp);
+      r.farthest_from_midpoint = std::max(r.farthest_from_midpoint, d.from_midpoint);
+      if (r.differing.size() < kListed) r.differing.push_back(d);
+    }
+    const double formed = host::viscosity_with_pow(pow.function, v.t, v.nc, v.z);
+    if (!host::same_result(v.reference, formed)) {
+      if (v.listed > 0 && all_correct) {
+        inconsistent(c.name + ": with correctly rounded powers this tool forms " +
+                     host::describe(formed) + ", the file lists " + host::describe(v.reference));
+      }
+      ++r.cases_off_reference;
+      if (v.listed == 0) ++r.worked_off_reference;
+    }
+    c.expected[static_cast<std::size_t>(c.frame.ipyout[0] - 1)] = formed;
+  }
+  return r;
+}
+
+bool same_exponents(const PowReport &a, const PowReport &b) {
+  if (a.differing.size() != b.differing.size() || a.differ() != b.differ()) return false;
+  for (std::size_t k = 0; k < a.differing.size(); ++k) {
+    if (host::bits_of(a.differing[k].exponent) != host::bits_of(b.differing[k].exponent) ||
+        host::bits_of(a.differing[k].pow) != host::bits_of(b.differing[k].pow)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string pow_text(const PowReport &r, bool same_as_before) {
+  const std::string indent = "       ";
+  std::string s = "  pow  " + r.origin + "\n";
+  if (!r.found) return s + indent + "FAILED: the viscosity cannot be checked without it\n";
+  s += indent + grouped(r.correctly_rounded) + " of " + grouped(r.exponents) +
+       " exponents of the vectors correctly rounded";
+  if (r.differ() > 0) {
+    const std::size_t more = r.differ() - r.one_ulp;
+    if (r.one_ulp > 0) {
+      s += "; " + grouped(r.one_ulp) + " differ" + (r.one_ulp == 1 ? "s" : "") + " by 1 ulp";
+    }
+    if (more > 0) {
+      s += "; " + grouped(more) + " by more (worst " +
+           (r.worst_ulp == UINT64_MAX ? std::string("not a number") : grouped(r.worst_ulp) +
+                                                                          " ulp") + ")";
+    }
+    s += ", " + std::string(r.differ() == 1 ? "" : "all ") + "within " +
+         within(r.farthest_from_midpoint) + " ulp of a midpoint";
+  }
+  s += "\n" + indent + grouped(r.cases_off_reference) + " of " + grouped(r.viscosity_cases) +
+       " viscosity results with it differ from the correctly rounded reference";
+  if (r.worked_off_reference > 0) {
+    s += " (" + grouped(r.worked_off_reference) + " of them worked results)";
+  }
+  s += "; the library is checked against the values formed with it\n";
+  if (same_as_before) {
+    if (r.differ() > 0) s += indent + "the same exponents as above\n";
+  } else {
+    const std::size_t shown = std::min(r.differing.size(), kListedText);
+    for (std::size_t k = 0; k < shown; ++k) {
+      const DifferingExponent &d = r.differing[k];
+      char values[96];
+      std::snprintf(values, sizeof values, "pow %a, correctly rounded %a", d.pow,
+                    d.correctly_rounded);
+      s += indent + d.where + "  e = " + host::describe(d.exponent) + "\n" + indent + "  " +
+           values + ", 10^e lies " + distance(d.from_midpoint) + " ulp from the midpoint\n";
+    }
+    if (r.differ() > shown) {
+      s += indent + "... and " + grouped(r.differ() - shown) + " more exponents (--json lists " +
+           std::to_string(kListed) + ")\n";
+    }
+  }
+  for (const std::string &i : r.inconsistencies) {
+    s += indent + "FAILED: this tool and the vector files disagree: " + i + "\n";
+  }
+  if (r.inconsistent > r.inconsistencies.size()) {
+    s += indent + "... and " + grouped(r.inconsistent - r.inconsistencies.size()) +
+         " more disagreements\n";
+  }
+  return s;
+}
+
+void pow_json(const PowReport &r, Json &j) {
+  j.open('{');
+  j.key("origin").str(r.origin);
+  j.key("found").boolean(r.found);
+  j.key("exponents").integer(static_cast<std::int64_t>(r.exponents));
+  j.key("correctly_rounded").integer(static_cast<std::int64_t>(r.correctly_rounded));
+  j.key("differ").integer(static_cast<std::int64_t>(r.differ()));
+  j.key("differ_by_1_ulp").integer(static_cast<std::int64_t>(r.one_ulp));
+  j.key("worst_ulp");
+  r.worst_ulp == UINT64_MAX ? j.null() : j.integer(static_cast<std::int64_t>(r.worst_ulp));
+  j.key("farthest_from_midpoint_ulp").str(within(r.farthest_from_midpoint));
+  j.key("viscosity_cases").integer(static_cast<std::int64_t>(r.viscosity_cases));
+  j.key("cases_off_reference").integer(static_cast<std::int64_t>(r.cases_off_reference));
+  j.key("worked_off_reference").integer(static_cast<std::int64_t>(r.worked_off_reference));
+  j.key("differing").open('[');
+  for (const DifferingExponent &d : r.differing) {
+    j.open('{');
+    j.key("exponent").str(host::describe(d.exponent));
+    j.key("pow").str(host::describe(d.pow));
+    j.key("correctly_rounded").str(host::describe(d.correctly_rounded));
+    j.key("ulp");
+    d.ulp == UINT64_MAX ? j.null() : j.integer(static_cast<std::int64_t>(d.ulp));
+    j.key("from_midpoint_ulp").str(distance(d.from_midpoint));
+    j.key("where").str(d.where);
+    j.close('}');
+  }
+  j.close(']');
+  j.key("inconsistent").integer(static_cast<std::int64_t>(r.inconsistent));
+  j.key("inconsistencies").open('[');
+  for (const std::string &i : r.inconsistencies) j.str(i);
+  j.close(']');
+  j.close('}');
+}
+
+}  // namespace vk38if::cli

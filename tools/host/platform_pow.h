@@ -1,0 +1,54 @@
+// platform_pow.h: the C runtime's pow that the library calls, found at run time the way the
+// library binds it, so that a checker forms its expected viscosity with the very same function:
+// on Windows msvcrt.dll's export, on Linux the first pow in the process's global scope (an
+// LD_PRELOAD shim's, if there is one, as for the library).
+#ifndef VK38IF_TOOLS_PLATFORM_POW_H
+#define VK38IF_TOOLS_PLATFORM_POW_H
+
+#include <string>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace vk38if::host {
+
+using PowFunction = double (*)(double, double);
+
+struct PlatformPow {
+  PowFunction function = nullptr;  // null when not found
+  std::string origin;              // the file it comes from, or what went wrong
+};
+
+inline PlatformPow platform_pow() {
+  PlatformPow p;
+#if defined(_WIN32)
+  // The library imports pow from msvcrt.dll by name; this is the same module and export.
+  HMODULE crt = LoadLibraryA("msvcrt.dll");
+  if (!crt) {
+    p.origin = "msvcrt.dll does not load (error " + std::to_string(GetLastError()) + ")";
+    return p;
+  }
+  p.function = reinterpret_cast<PowFunction>(
+      reinterpret_cast<void *>(GetProcAddress(crt, "pow")));
+  p.origin = p.function ? "msvcrt.dll" : "msvcrt.dll exports no pow";
+#else
+  // The library's reference to pow is bound in the global scope first, in load order: the
+  // executable, LD_PRELOAD objects, then their dependencies (the C math library).
+  void *found = dlsym(RTLD_DEFAULT, "pow");
+  if (!found) {
+    p.origin = "no pow in the process's global scope";
+    return p;
+  }
+  p.function = reinterpret_cast<PowFunction>(found);
+  Dl_info info{};
+  p.origin = dladdr(found, &info) && info.dli_fname ? info.dli_fname : "(unknown file)";
+#endif
+  return p;
+}
+
+}  // namespace vk38if::host
+
+#endif  // VK38IF_TOOLS_PLATFORM_POW_H
