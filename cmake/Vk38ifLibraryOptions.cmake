@@ -43,7 +43,7 @@ function(vk38if_host_library target)
     set_target_properties(${target} PROPERTIES PREFIX "")
     get_target_property(sources ${target} SOURCES)
     if(NOT sources MATCHES "(^|;|/)dll_entry\\.cpp(;|$)")
-      target_sources(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../src/frame/dll_entry.cpp)
+      target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/frame/dll_entry.cpp)
     endif()
     # The stack protector's guard and failure handler live in mingw-w64's runtime, which is
     # not linked; a routine that needed anything else from it fails to link instead.

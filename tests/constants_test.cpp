@@ -1,7 +1,12 @@
-// The constant table holds exactly these doubles; the results depend on every bit of them.
-// The widened single-precision values are given by their exact decimal expansions.
+// The constant table holds exactly the reference model's doubles, bit for bit; the results
+// depend on every bit of them. The expected bits are generated from tools/refmodel/ (Python's
+// own reading of the decimals, its single-precision rounding and its division), not taken from
+// the literals of the table.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "model_constants.h"
 #include "props/constants.h"
 #include "support/assertions.h"
 
@@ -10,35 +15,33 @@ namespace {
 
 using namespace vk38if::props;
 
-struct ConstantCase {
+struct ConstantRow {
   const char *name;
-  double stored;
-  double expected;
+  const double *stored;
+  const std::uint64_t *expected;
+  int count;
 };
 
-const ConstantCase kConstants[] = {
-    {"MW1", kMolarMass[0], 44.01}, {"MW2", kMolarMass[1], 18.015},
-    {"MW3", kMolarMass[2], 28.013}, {"MW4", kMolarMass[3], 31.999},
-    {"CPA1", kCpA[0], 19.7950000762939453125}, {"CPA2", kCpA[1], 32.243000030517578125},
-    {"CPA3", kCpA[2], 31.1499996185302734375}, {"CPA4", kCpA[3], 28.1060009002685546875},
-    {"CPB1", kCpB[0], 0.07343}, {"CPB2", kCpB[1], 0.001923},
-    {"CPB3", kCpB[2], -0.01356}, {"CPB4", kCpB[3], -3.68e-06},
-    {"CPC1", kCpC[0], -5.601e-05}, {"CPC2", kCpC[1], 1.055e-05},
-    {"CPC3", kCpC[2], 2.679e-05}, {"CPC4", kCpC[3], 1.745e-05},
-    {"CPD1", kCpD[0], 1.715e-08}, {"CPD2", kCpD[1], -3.596e-09},
-    {"CPD3", kCpD[2], -1.168e-08}, {"CPD4", kCpD[3], -1.065e-08},
-    {"VISA1", kVisA[0], 578.08}, {"VISA2", kVisA[1], 658.25},
-    {"VISA3", kVisA[2], 90.3}, {"VISA4", kVisA[3], 85.68},
-    {"VISB1", kVisB[0], 185.24}, {"VISB2", kVisB[1], 283.16},
-    {"VISB3", kVisB[2], 46.14}, {"VISB4", kVisB[3], 51.5},
-    {"TREF", kTRef, 273.149993896484375},
-    {"milli", kMilli, 0.001},
-    {"KINERT", kInertSlope, host::from_bits(0x3DDB7CDFE0000000u)},
+const ConstantRow kConstants[] = {
+    {"MW", kMolarMass, model::kMW, 4},
+    {"CPA", kCpA, model::kCPA, 4},
+    {"CPB", kCpB, model::kCPB, 4},
+    {"CPC", kCpC, model::kCPC, 4},
+    {"CPD", kCpD, model::kCPD, 4},
+    {"VISA", kVisA, model::kVISA, 4},
+    {"VISB", kVisB, model::kVISB, 4},
+    {"1/VISB", kVisBReciprocal, model::kVISBReciprocal, 4},
+    {"TREF", &kTRef, model::kTREF, 1},
+    {"0.001", &kMilli, model::kFactor, 1},
+    {"KINERT", &kInertSlope, model::kKINERT, 1},
 };
 
-TEST(ConstantTable, ExactDoubles) {
-  for (const ConstantCase &c : kConstants) {
-    EXPECT_TRUE(SameResult(c.expected, c.stored)) << c.name;
+TEST(ConstantTable, TheReferenceModelsBits) {
+  for (const ConstantRow &row : kConstants) {
+    for (int i = 0; i < row.count; ++i) {
+      EXPECT_TRUE(SameResult(host::from_bits(row.expected[i]), row.stored[i]))
+          << row.name << "(" << i + 1 << ")";
+    }
   }
 }
 

@@ -14,9 +14,9 @@
 #include <tuple>
 #include <vector>
 
-#include "support/frame_access.h"
 #include "support/assertions.h"
 #include "support/linked.h"
+#include "support/read_write_sets.h"
 #include "worked_results.h"
 
 namespace vk38if::test {

@@ -1,8 +1,8 @@
 // The worked results of the four routines, called as a program linked against the library.
 #include <gtest/gtest.h>
 
-#include "support/linked.h"
 #include "support/assertions.h"
+#include "support/linked.h"
 #include "worked_results.h"
 
 namespace vk38if::test {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "support/frame_access.h"
 #include "host_frame.h"
 #include "support/linked.h"
+#include "support/read_write_sets.h"
 
 namespace {
 

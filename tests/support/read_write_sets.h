@@ -1,11 +1,11 @@
-// frame_access.h: what each routine may read and write of its call frame, for a given count.
+// read_write_sets.h: what each routine may read and write of its call frame, for a given count.
 // This is the routines' documented contract written out as data, independently of the
 // library's code, so that the guard-page test and the fuzz target can hold the library to it.
 // Everything not listed here must be left alone: no other element of XIN, IIN, IPXIN or
 // IPYOUT is read, NOUT only where reads_nout says so, no input is written, and YOUT is written
 // only in its first `outputs` elements from YOUT(IPYOUT(1)) on.
-#ifndef VK38IF_TESTS_FRAME_ACCESS_H
-#define VK38IF_TESTS_FRAME_ACCESS_H
+#ifndef VK38IF_TESTS_READ_WRITE_SETS_H
+#define VK38IF_TESTS_READ_WRITE_SETS_H
 
 #include <cstdint>
 #include <string>
@@ -107,4 +107,4 @@ inline std::string input_element_name(host::Routine r, int k, std::int64_t offse
 
 }  // namespace vk38if::test
 
-#endif  // VK38IF_TESTS_FRAME_ACCESS_H
+#endif  // VK38IF_TESTS_READ_WRITE_SETS_H
