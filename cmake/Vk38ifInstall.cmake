@@ -18,6 +18,23 @@ else()
   set(VK38IF_DOC_DIR ${CMAKE_INSTALL_DOCDIR})
 endif()
 
+# The install tree and the archives hold stripped binaries: `cmake --install` strips by default
+# (the build tree keeps its symbols and debug information; `cmake -DCMAKE_INSTALL_DO_STRIP=0
+# -P cmake_install.cmake` installs them unstripped). binutils' strip stamps a PE file with the
+# current time unless SOURCE_DATE_EPOCH is set, so while the binaries are installed the stamp
+# is that date, or 0 as the linker leaves it: the installed vk38if.dll is the same bytes from
+# every build of the same sources. The variable is cleared again after the binaries, so that
+# the archives' file dates stay the dates of the install.
+install(CODE [[
+if(NOT DEFINED CMAKE_INSTALL_DO_STRIP)
+  set(CMAKE_INSTALL_DO_STRIP 1)
+endif()
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} 0)
+  set(vk38if_cleared_epoch_after_binaries 1)
+endif()
+]])
+
 install(TARGETS vk38if EXPORT vk38ifTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -36,6 +53,11 @@ endif()
 if(TARGET vk38if_cli)
   install(TARGETS vk38if_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+install(CODE [[
+if(vk38if_cleared_epoch_after_binaries)
+  unset(ENV{SOURCE_DATE_EPOCH})
+endif()
+]])
 install(FILES ${VK38IF_VECTOR_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/vectors)
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
@@ -79,5 +101,6 @@ else()
 endif()
 set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR "")
 include(CPack)

@@ -1,0 +1,47 @@
+# reproducible_build.cmake: builds the project a second time, from the same sources in another
+# directory, installs both trees, and compares the library of the two byte for byte: in the
+# build trees (symbols and all) and installed (stripped). The installed library must also have
+# no symbols and no debug sections.
+#   cmake -DSOURCE_DIR=<src> -DBUILD_DIR=<first build tree> -DWORK_DIR=<dir>
+#         -DGENERATOR=<gen> -DMAKE_PROGRAM=<ninja> "-DCONFIGURE_OPTIONS=<-Dx=y;...>"
+#         -DBUILT=<library in a build tree, relative> -DINSTALLED=<library in the install tree>
+#         -DFORMAT=elf|pe -DOBJDUMP=<objdump> -DNM=<nm> -P reproducible_build.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/binary_inspection.cmake)
+
+function(run_step)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "reproducible_build: ${command} exited with ${rc}:\n${out}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+set(second ${WORK_DIR}/second-build)
+# Plain `cmake --install`, as a user runs it: stripped by default. The first tree is installed
+# before the second is built, so that a time stamped by the install would differ.
+run_step(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/first-installed)
+run_step(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${second} -G ${GENERATOR}
+         -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM} ${CONFIGURE_OPTIONS}
+         -DVK38IF_BUILD_TESTS=OFF -DVK38IF_BUILD_EXAMPLES=OFF -DVK38IF_BUILD_BENCHMARKS=OFF
+         -DVK38IF_BUILD_TOOLS=OFF)
+run_step(${CMAKE_COMMAND} --build ${second} --parallel 4)
+run_step(${CMAKE_COMMAND} --install ${second} --prefix ${WORK_DIR}/second-installed)
+
+foreach(pair "${BUILD_DIR}/${BUILT}|${second}/${BUILT}"
+             "${WORK_DIR}/first-installed/${INSTALLED}|${WORK_DIR}/second-installed/${INSTALLED}")
+  string(REPLACE "|" ";" files "${pair}")
+  list(GET files 0 first_file)
+  list(GET files 1 second_file)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${first_file} ${second_file}
+                  RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "reproducible_build: ${first_file} and ${second_file} differ")
+  endif()
+  file(SIZE ${first_file} size)
+  message(STATUS "${first_file}: ${size} bytes, the same in both builds")
+endforeach()
+
+set(LIBRARY ${WORK_DIR}/first-installed/${INSTALLED})
+check_stripped()
+message(STATUS "${LIBRARY}: stripped")
