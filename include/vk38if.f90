@@ -11,10 +11,12 @@ module vk38if
   implicit none
   private
   public :: VK38IF_PUAVMOLW, VK38IF_PUGENTHM, VK38IF_PUGISOW, VK38IF_PUGVISC
-  public :: vk38if_routine7
+  public :: vk38if_routine7, vk38if_routine11
 
   ! The seven-argument frame shared by the three single-output routines (the C header's
-  ! vk38if_routine7); also the interface for procedure pointers resolved at run time.
+  ! vk38if_routine7); also the interface for procedure pointers resolved at run time:
+  !   procedure(vk38if_routine7), pointer :: visc
+  !   call c_f_procpointer(address_from_dlsym_or_GetProcAddress, visc)
   abstract interface
     subroutine vk38if_routine7(XIN, IIN, YOUT, NOUT, IPXIN, IPYOUT, ISTAT) bind(C)
       import :: c_double, c_int64_t
@@ -40,14 +42,13 @@ module vk38if
   ! IIN(1) = NC. NOUT is not read.
   procedure(vk38if_routine7), bind(C, name="VK38IF_PUGVISC") :: VK38IF_PUGVISC
 
-  interface
-    ! Gas-side values in equilibrium with adsorbed loadings. Real inputs 3: w(1..4),
-    ! 4: parameters P column by column with leading dimension IIN(2), column c = (a_c, b_c)
-    ! for c = 1, 2; real inputs 1, 2 and 5 are never read. Writes min(NOUT, 4) outputs.
-    ! ARG8 to ARG11 carry nothing: leave them out (they are then passed as null), but the
-    ! interface keeps them, so that the caller reserves the argument space of all eleven.
-    subroutine VK38IF_PUGISOW(XIN, IIN, YOUT, NOUT, IPXIN, IPYOUT, ISTAT, &
-                              ARG8, ARG9, ARG10, ARG11) bind(C, name="VK38IF_PUGISOW")
+  ! The eleven-argument frame of the inverse-loading routine (the C header's vk38if_routine11),
+  ! for procedure pointers resolved at run time. ARG8 to ARG11 carry nothing: leave them out
+  ! (they are then passed as null); the interface keeps them, so that the caller reserves the
+  ! argument space of all eleven.
+  abstract interface
+    subroutine vk38if_routine11(XIN, IIN, YOUT, NOUT, IPXIN, IPYOUT, ISTAT, &
+                                ARG8, ARG9, ARG10, ARG11) bind(C)
       import :: c_double, c_int64_t
       real(c_double), intent(in) :: XIN(*)
       integer(c_int64_t), intent(in) :: IIN(*)
@@ -57,6 +58,11 @@ module vk38if
       integer(c_int64_t), intent(in) :: IPYOUT(*)
       integer(c_int64_t), intent(out) :: ISTAT
       type(*), intent(in), optional :: ARG8, ARG9, ARG10, ARG11
-    end subroutine VK38IF_PUGISOW
+    end subroutine vk38if_routine11
   end interface
+
+  ! Gas-side values in equilibrium with adsorbed loadings. Real inputs 3: w(1..4),
+  ! 4: parameters P column by column with leading dimension IIN(2), column c = (a_c, b_c)
+  ! for c = 1, 2; real inputs 1, 2 and 5 are never read. Writes min(NOUT, 4) outputs.
+  procedure(vk38if_routine11), bind(C, name="VK38IF_PUGISOW") :: VK38IF_PUGISOW
 end module vk38if

@@ -10,6 +10,14 @@
 
 #include <stdint.h>
 
+/* The version of this header and of the library it declares (Semantic Versioning: any change
+ * to a result, even in the last bit, is a new major version, with a new library file name,
+ * libvk38if.so.MAJOR). */
+#define VK38IF_VERSION_MAJOR 1
+#define VK38IF_VERSION_MINOR 0
+#define VK38IF_VERSION_PATCH 0
+#define VK38IF_VERSION_STRING "1.0.0"
+
 #if defined(_WIN32)
 #  if defined(VK38IF_BUILDING)
 #    define VK38IF_API __declspec(dllexport)

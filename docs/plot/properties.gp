@@ -14,7 +14,7 @@ colours = "#1b9e77 #d95f02 #7570b3 #e7298a"
 mixture = "flue gas"
 csv(f) = sprintf("%s/%s.csv", data, f)
 
-set multiplot layout 1,2 title "vk38if: flue gas z = (0.12, 0.10, 0.75, 0.03) of CO_2, H_2O, N_2, O_2, and each pure component"
+set multiplot layout 1,2 title "vk38if: flue gas z = (0.12, 0.10, 0.75, 0.03) of CO_2, H_2O, N_2, O_2, and each pure component (no pressure input)"
 set grid lc rgb "#dddddd"
 set xrange [200:1000]
 set xtics 200
@@ -22,13 +22,13 @@ set mxtics 2
 set xlabel "temperature T / K"
 set key top left spacing 1.1 samplen 3 nobox
 
-set title "molar enthalpy, relative to 273.15 K"
+set title "molar enthalpy Cp(T)·(T − 273.15 K)"
 set ylabel "H / (kJ/mol)"
 plot for [i=1:4] csv(word(files, i)) skip 1 using 1:3 with lines lw 1.5 \
        lc rgb word(colours, i) title word(names, i), \
      csv("mixture") skip 1 using 1:3 with lines lw 3 lc rgb "black" title mixture
 
-set title "viscosity"
+set title "viscosity: log_{10} μ linear in 1/T, falls as T rises"
 set ylabel "μ / (Pa·s)"
 set logscale y
 set format y "10^{%L}"

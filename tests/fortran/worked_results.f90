@@ -2,7 +2,8 @@
 ! worked results and compares every output bit for bit. The inputs sit among NaN junk and the
 ! outputs between markers, so a routine that reads or writes the wrong element fails here.
 program worked_results
-  use, intrinsic :: iso_c_binding, only: c_double, c_int64_t
+  use, intrinsic :: iso_c_binding, only: c_double, c_int64_t, c_funptr, c_funloc, &
+                                         c_f_procpointer
   use vk38if
   implicit none
   ! A quiet NaN with a payload of its own around the outputs, and a plain NaN around the inputs.
@@ -11,6 +12,10 @@ program worked_results
   integer :: failures = 0
   real(c_double) :: xin(12), yout(6)
   integer(c_int64_t) :: iin(3), ipxin(5), ipyout(1), nout, istat
+  ! The inverse-loading routine as a host that resolves it at run time holds it: an address
+  ! (here from c_funloc, in a host from dlsym or GetProcAddress) turned into a procedure pointer.
+  type(c_funptr) :: address
+  procedure(vk38if_routine11), pointer :: resolved_isow => null()
 
   ! Molar mass, z = (0.1, 0.2, 0.3, 0.4) at XIN(2..5), output at YOUT(2).
   xin(1:6) = [JUNK, 0.1_c_double, 0.2_c_double, 0.3_c_double, 0.4_c_double, JUNK]
@@ -60,6 +65,14 @@ program worked_results
   call frame_out(2)
   call VK38IF_PUGISOW(xin, iin, yout, nout, ipxin, ipyout, istat)
   call expect("inverse loading, two outputs", yout, &
+              [0.3070175438596491_c_double, 0.040160642570281124_c_double], 2)
+
+  ! The same call through the procedure pointer of the abstract interface, all eleven arguments.
+  address = c_funloc(VK38IF_PUGISOW)
+  call c_f_procpointer(address, resolved_isow)
+  call frame_out(2)
+  call resolved_isow(xin, iin, yout, nout, ipxin, ipyout, istat)
+  call expect("inverse loading through a procedure pointer", yout, &
               [0.3070175438596491_c_double, 0.040160642570281124_c_double], 2)
 
   if (failures > 0) then

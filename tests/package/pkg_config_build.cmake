@@ -24,6 +24,6 @@ separate_arguments(flags UNIX_COMMAND "${flags}")
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 # The library is found at run time through the libdir that pkg-config reports.
-run(ignored ${CC} -std=c11 -Wall -Werror ${SOURCE} ${flags} -Wl,-rpath,${libdir} -o ${WORK_DIR}/app)
+run(ignored ${CC} -std=c11 -Wall -Werror "-DEXPECTED_VERSION=\"${VERSION}\"" ${SOURCE} ${flags} -Wl,-rpath,${libdir} -o ${WORK_DIR}/app)
 run(output ${WORK_DIR}/app)
 message(STATUS "${output}")

@@ -2,6 +2,7 @@
 arguments it refuses before calling anything. The library under test is named by the
 environment variable VK38IF_TEST_LIBRARY."""
 
+import itertools
 import math
 import os
 import shutil
@@ -10,8 +11,15 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import unittest.mock
 
 import vk38if
+import vk38if_model as model  # the reference model, tools/refmodel/
+
+try:
+    import numpy
+except ImportError:
+    numpy = None
 
 LIBRARY = os.environ["VK38IF_TEST_LIBRARY"]
 FLUE_GAS = [0.12, 0.10, 0.75, 0.03]
@@ -66,35 +74,191 @@ class Binding(unittest.TestCase):
             ([1, 1, -1, 0.0025], P, 4, [2, 0.5, -9999999866.485682, 24999999.666214205]),
             ([0.7, 0.1], [2.5, 0.3, 2.5, 0.1], 2, [0.3070175438596491, 0.040160642570281124]),
             ([1, 2], P, 2, [-1, inf]),
+            ([1, 1], P, None, [2, 0.5]),  # nout defaults to the number of loadings given
+            ([1, 1, 1], P, None, [2, 0.5, 9999999866.485682]),
+            ({"CO2": 1, "H2O": 1, "N2": 1}, P, None, [2, 0.5, 9999999866.485682]),
+            ([1, 1, 1, 0], P, 1, [2]),
+            ([1, 1], P, 1, [2]),
         ]
         for w, params, nout, expected in cases:
             with self.subTest(w=w, params=params, nout=nout):
-                actual = self.lib.inverse_loading(w, params, nout)
+                actual = self.lib.inverse_loading(w, params, *([] if nout is None else [nout]))
+                self.assertIsInstance(actual, list)
                 self.assertEqual(len(expected), len(actual))
                 for e, a in zip(expected, actual):
                     self.assertSameResult(float(e), a)
 
-    def test_bad_arguments_raise_value_error(self):
-        lib = self.lib
-        cases = [
-            (lib.molar_mass, ([],), r"z must hold 1 to 4 numbers, not 0"),
-            (lib.molar_mass, ([0.2] * 5,), r"z must hold 1 to 4 numbers, not 5"),
-            (lib.molar_mass, (0.5,), r"z must be a sequence of numbers"),
-            (lib.molar_mass, ("0.5",), r"z must be a sequence of numbers"),
-            (lib.molar_mass, (["0.5"],), r"z\[0\] must be a real number"),
-            (lib.enthalpy, ("300", FLUE_GAS), r"T must be a real number"),
-            (lib.enthalpy, (300, [0.5, None]), r"z\[1\] must be a real number"),
-            (lib.viscosity, (True, FLUE_GAS), r"T must be a real number, not True"),
-            (lib.inverse_loading, ([1], P), r"w must hold 2 to 4 numbers, not 1"),
-            (lib.inverse_loading, ([1, 1, 1, 0], [3, 1, 4]), r"params must hold 4 to 4"),
-            (lib.inverse_loading, ([1, 1], P), r"nout 4 reads 4 loadings, but w holds 2"),
-            (lib.inverse_loading, ([1, 1, 1, 0], P, 2.0), r"nout must be a whole number"),
-            (lib.inverse_loading, ([1, 1, 1, 0], P, 2**63), r"nout .* 64-bit integer"),
+    def test_arrays_give_the_bits_of_the_reference_model_and_of_scalar_calls(self):
+        temperatures = [200.0, 273.15, 298.15, 300.0, 400.0, 512.5, 800.0, 1000.0]
+        rows = [FLUE_GAS, [0.25] * 4, [1.0], [0.5, 0.5, 0.0], [0.0004, 0.0, 0.7808, 0.2095]]
+        air = {"CO2": 0.0004, "N2": 0.7808, "O2": 0.2095}  # H2O left out: 0
+        forms = [  # (T, z, the states they stand for as (T, z) pairs)
+            (temperatures, FLUE_GAS, [(t, FLUE_GAS) for t in temperatures]),
+            (tuple(temperatures), air, [(t, rows[4]) for t in temperatures]),
+            (range(300, 305), rows[3], [(float(t), rows[3]) for t in range(300, 305)]),
+            (350.0, rows, [(350.0, z) for z in rows]),
+            (temperatures[:5], rows, list(zip(temperatures[:5], rows))),
+            (temperatures[:2], [air, {"CO2": 1}], [(temperatures[0], rows[4]),
+                                                   (temperatures[1], [1.0])]),
+            ([], FLUE_GAS, []),
         ]
-        for method, args, message in cases:
+        if numpy is not None:
+            grid = numpy.linspace(300, 800, 6)
+            forms += [
+                (grid, FLUE_GAS, [(t, FLUE_GAS) for t in grid.tolist()]),
+                (grid.astype(numpy.float32), numpy.array(FLUE_GAS),
+                 [(float(t), FLUE_GAS) for t in grid.astype(numpy.float32).tolist()]),
+                (numpy.arange(300, 303), FLUE_GAS, [(300.0, FLUE_GAS), (301.0, FLUE_GAS),
+                                                    (302.0, FLUE_GAS)]),
+                (450.0, numpy.array(rows[:2]), [(450.0, rows[0]), (450.0, rows[1])]),
+            ]
+        for T, z, states in forms:
+            for name in ("enthalpy", "viscosity"):
+                with self.subTest(routine=name, T=T, z=z):
+                    actual = getattr(self.lib, name)(T, z)
+                    self.assertIsInstance(actual, list if numpy is None else numpy.ndarray)
+                    self.assertEqual(len(states), len(actual))
+                    for (t, zt), a in zip(states, actual):
+                        self.assertSameResult(self.expected(name, t, zt), float(a))
+                        self.assertSameResult(getattr(self.lib, name)(t, zt), float(a))
+        with self.subTest(routine="molar_mass"):
+            actual = self.lib.molar_mass(rows)
+            self.assertEqual(len(rows), len(actual))
+            for z, a in zip(rows, actual):
+                self.assertSameResult(model.molar_mass(len(z), z), float(a))
+
+    def expected(self, name, t, z):
+        """The reference model's value; for a viscosity with a power of ten within 0.05 ulp
+        of a rounding midpoint, which the C runtime's pow may round either way, the scalar
+        call's."""
+        if name == "enthalpy":
+            return model.enthalpy(len(z), t, z)
+        offsets = [model.power_of_ten(e)[1] for e in model.viscosity_exponents(len(z), t)]
+        if any(0.5 - abs(o) < 0.05 for o in offsets):
+            return self.lib.viscosity(t, z)
+        return model.viscosity(len(z), t, z)
+
+    def test_one_state_gives_a_float_many_an_array_or_a_list(self):
+        quarters = {"CO2": 0.25, "H2O": 0.25, "N2": 0.25, "O2": 0.25}
+        single = [(self.lib.viscosity, (300, quarters)),
+                  (self.lib.enthalpy, (400, tuple(FLUE_GAS)))]
+        if numpy is not None:
+            single += [(self.lib.viscosity, (numpy.array(300.0), quarters)),
+                       (self.lib.enthalpy, (numpy.float64(400), numpy.array(FLUE_GAS))),
+                       (self.lib.molar_mass, (numpy.array([0.1, 0.2, 0.3, 0.4]),))]
+        for method, args in single:
             with self.subTest(method=method.__name__, args=args):
-                with self.assertRaisesRegex(ValueError, message):
+                self.assertIs(float, type(method(*args)))
+        # Without numpy, many states give a list of floats.
+        with unittest.mock.patch.object(vk38if, "_numpy", None):
+            values = self.lib.viscosity([300, 400], quarters)
+            self.assertIs(list, type(values))
+            self.assertEqual([float, float], [type(v) for v in values])
+            self.assertEqual([[2.0, 0.5], [2.0, 0.5]],
+                             self.lib.inverse_loading([[1, 1], [1, 1]], P))
+        if numpy is not None:
+            rows = self.lib.inverse_loading(numpy.array([[1, 1, 1, 0], [1, 1, -1, 0.0025]]), P)
+            self.assertEqual((2, 4), rows.shape)
+            self.assertSameResult(-9999999866.485682, float(rows[1, 2]))
+
+    def test_version_and_repr(self):
+        self.assertEqual(os.environ["VK38IF_TEST_VERSION"], vk38if.__version__)
+        self.assertEqual(f"vk38if.Library({os.path.abspath(LIBRARY)!r})", repr(self.lib))
+
+    def test_wrong_kind_raises_type_error_wrong_value_value_error(self):
+        lib = self.lib
+        rows = [[0.1, 0.2], [0.3, 0.4]]
+        cases = [
+            (TypeError, lib.molar_mass, ({0.5, 0.25},), r"z must be a sequence .*, not set"),
+            (TypeError, lib.molar_mass, ((x for x in [0.5]),), r"not generator"),
+            (TypeError, lib.molar_mass, (itertools.repeat(0.1),), r"not repeat"),
+            (TypeError, lib.molar_mass, (iter([0.5]),), r"not list_iterator"),
+            (TypeError, lib.molar_mass, ({"CO2": 1}.keys(),), r"not dict_keys"),
+            (TypeError, lib.molar_mass, (0.5,), r"z must be a sequence of 1 to 4 numbers in "
+                                                r"the order CO2, H2O, N2, O2, a mapping"),
+            (TypeError, lib.molar_mass, ("0.5",), r"z must be a sequence .*, not str"),
+            (TypeError, lib.molar_mass, (["0.5"],), r"z\[0\] must be a real number, not str"),
+            (TypeError, lib.molar_mass, ({"CO2": "1"},), r"z\['CO2'\] must be a real number"),
+            (TypeError, lib.enthalpy, ("300", FLUE_GAS), r"T must be a number or a 1-D"),
+            (TypeError, lib.enthalpy, (300, [0.5, None]), r"z\[1\] must be a real number"),
+            (TypeError, lib.viscosity, (True, FLUE_GAS), r"T must be a real number, not bool"),
+            (TypeError, lib.viscosity, ((t for t in [300]), FLUE_GAS), r"T must be a number"),
+            (TypeError, lib.viscosity, ({300}, FLUE_GAS), r"T must be a number"),
+            (TypeError, lib.inverse_loading, ([1, 1], {"a1": 3}), r"params must be a sequence"),
+            (TypeError, lib.inverse_loading, ([1, 1, 1, 0], P, 2.0), r"nout must be a whole"),
+            (TypeError, lib.inverse_loading, ([1, 1, 1, 0], P, True), r"nout must be a whole"),
+            (ValueError, lib.molar_mass, ([],), r"z must hold 1 to 4 mole fractions \(CO2, H2O, "
+                                               r"N2, O2\), not 0"),
+            (ValueError, lib.molar_mass, ([0.2] * 5,), r"z must hold 1 to 4 mole fractions "
+                                                      r"\(CO2, H2O, N2, O2\), not 5"),
+            (ValueError, lib.molar_mass, ({"CO2": 0.5, "Ar": 0.5},),
+             r"z: unknown component 'Ar'; accepted names: CO2, H2O, N2, O2"),
+            (ValueError, lib.molar_mass, ({"co2": 1},), r"unknown component 'co2'"),
+            (ValueError, lib.molar_mass, ([10**400],), r"z\[0\] is an integer of 401 digits, "
+                                                       r"too large for a double"),
+            (ValueError, lib.enthalpy, (-10**309, FLUE_GAS), r"T is an integer of 310 digits"),
+            (ValueError, lib.enthalpy, ([300, 400, 500], rows), r"T holds 3 temperatures but "
+                                                                r"z holds 2 compositions"),
+            (TypeError, lib.viscosity, ([[300]], FLUE_GAS), r"T\[0\] must be a real number"),
+            (ValueError, lib.molar_mass, ([[0.1] * 5],), r"z\[0\] must hold 1 to 4"),
+            (ValueError, lib.inverse_loading, ([1], P), r"w must hold 2 to 4 loadings "
+                                                        r"\(CO2, H2O, N2, O2\), not 1"),
+            (ValueError, lib.inverse_loading, ([1] * 5, P), r"w must hold 2 to 4 loadings"),
+            (ValueError, lib.inverse_loading, ([1, 1, 1, 0], [3, 1, 4]),
+             r"params must hold 4 numbers \(a1, b1, a2, b2\), not 3"),
+            (ValueError, lib.inverse_loading, ([1, 1], P, 4), r"nout 4 reads 4 loadings, but w "
+                                                             r"holds 2"),
+            (ValueError, lib.inverse_loading, ([1, 1], P, 3), r"nout 3 reads 3 loadings"),
+            (ValueError, lib.inverse_loading, ([1, 1, 1, 0], P, 2**63), r"nout .* 64-bit"),
+            (ValueError, lib.inverse_loading, ([1, 1, 1, 0], P, -2**63 - 1), r"nout .* 64-bit"),
+            (ValueError, lib.inverse_loading, ([[1, 1], [1, 1, 1]], P),
+             r"the rows of w hold different numbers of loadings; pass nout"),
+        ]
+        if numpy is not None:
+            cases += [
+                (TypeError, lib.molar_mass, (numpy.array([True, False]),), r"not bool_"),
+                (ValueError, lib.molar_mass, (numpy.zeros((2, 2, 2)),), r"z has 3 dimensions"),
+                (ValueError, lib.molar_mass, (numpy.zeros((3, 5)),), r"not 5"),
+                (ValueError, lib.enthalpy, (numpy.full((2, 2), 300.0), FLUE_GAS),
+                 r"T must be a number or a 1-D array-like, not a 2-D array"),
+            ]
+        for error, method, args, message in cases:
+            with self.subTest(method=method.__name__, args=args):
+                with self.assertRaisesRegex(error, message):
                     method(*args)
+        for error in (TypeError, ValueError):
+            with self.subTest(error=error), self.assertRaises(error):
+                lib.molar_mass({"He": 1} if error is ValueError else None)
+
+    def test_reads_no_more_items_than_it_can_use_plus_one(self):
+        class Probe:
+            """A sequence of `length` items that records which were read."""
+            def __init__(self, length):
+                self.length, self.read = length, set()
+
+            def __len__(self):
+                return self.length
+
+            def __getitem__(self, k):
+                if not 0 <= k < self.length:
+                    raise IndexError(k)
+                self.read.add(k)
+                return 0.25
+
+        calls = [(self.lib.molar_mass, lambda z: (z,), 4),
+                 (self.lib.viscosity, lambda z: (300, z), 4),
+                 (self.lib.inverse_loading, lambda w: (w, P), 4),
+                 (self.lib.inverse_loading, lambda p: ([1, 1], p), 4)]
+        for method, args, usable in calls:
+            for length in (usable, usable + 1, 10**9):
+                with self.subTest(method=method.__name__, length=length):
+                    probe = Probe(length)
+                    if length == usable:
+                        method(*args(probe))
+                    else:
+                        with self.assertRaises(ValueError):
+                            method(*args(probe))
+                    self.assertLessEqual(max(probe.read, default=-1), usable)
 
     def test_finds_the_library_in_or_beside_the_package(self):
         package = os.path.dirname(vk38if.__file__)

@@ -1,5 +1,6 @@
 /* app.c: calls each of the four routines, linked through the installed library, once with a
- * worked result, and compares the bits. Exits 0 when all agree. */
+ * worked result, and compares the bits; checks the header's version macros against
+ * EXPECTED_VERSION, the version of the installed package ("1.0.0"). Exits 0 when all agree. */
 #include <inttypes.h>
 #include <stdio.h>
 #include <string.h>
@@ -51,6 +52,15 @@ int main(void) {
   }
   if (istat != 1) {
     printf("ISTAT: got %" PRId64 ", want 1\n", istat);
+    ++failures;
+  }
+
+  char version[32];
+  snprintf(version, sizeof version, "%d.%d.%d", VK38IF_VERSION_MAJOR, VK38IF_VERSION_MINOR,
+           VK38IF_VERSION_PATCH);
+  if (strcmp(version, EXPECTED_VERSION) != 0 || strcmp(VK38IF_VERSION_STRING, EXPECTED_VERSION) != 0) {
+    printf("vk38if.h: version %s, string \"%s\", the package is %s\n", version,
+           VK38IF_VERSION_STRING, EXPECTED_VERSION);
     ++failures;
   }
 

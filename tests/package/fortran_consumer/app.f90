@@ -1,0 +1,19 @@
+! app.f90: the enthalpy of flue gas at 500 K through the installed Fortran interfaces, and the
+! worked result's bits.
+program app
+  use, intrinsic :: iso_c_binding, only: c_double, c_int64_t
+  use vk38if
+  implicit none
+  real(c_double) :: xin(6) = [500.0_c_double, 0.0_c_double, 0.12_c_double, 0.10_c_double, &
+                              0.75_c_double, 0.03_c_double]
+  real(c_double) :: yout(1) = 0
+  integer(c_int64_t) :: iin(1) = 4, ipxin(3) = [1, 2, 3], ipyout(1) = 1, nout = 1, istat = 0
+  real(c_double), parameter :: expected = 7.2676133935374985_c_double
+
+  call VK38IF_PUGENTHM(xin, iin, yout, nout, ipxin, ipyout, istat)
+  if (transfer(yout(1), 0_c_int64_t) /= transfer(expected, 0_c_int64_t) .or. istat /= 1) then
+    print '(a, z16.16, a, i0)', "fortran consumer: enthalpy ", yout(1), ", ISTAT ", istat
+    stop 1
+  end if
+  print '(a)', "fortran consumer: agrees"
+end program app
