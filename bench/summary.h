@@ -51,6 +51,8 @@ inline constexpr FloorRow kFloorRows[] = {
 // The enthalpy's fixed chain of dependent operations (ChainCalls in workload.h), latency only.
 inline constexpr const char *kChain = "enthalpy_chain";
 inline constexpr int kChainOperations = 12;
+// The inverse loading's four divisions (DivisionCalls in workload.h), throughput only.
+inline constexpr const char *kDivisions = "inverse_loading_divisions";
 // Thread scaling: calls per second at N threads at least this fraction of N times one thread's,
 // up to the physical core count. The floor's scaling is the machine's own.
 inline constexpr double kLeastScaling = 0.9;
@@ -109,7 +111,7 @@ class Summary {
         std::fprintf(out, "\n");
       }
     }
-    print_chain(out);
+    print_bounds(out);
     std::fprintf(out,
                  "\nTargets: /floor, the cost over the frame floor of the routine's frame, at "
                  "most 2.00; the\nviscosity's over the pow floor plus the frame floor at most "
@@ -186,18 +188,28 @@ class Summary {
     std::snprintf(text, sizeof text, "%.3f", x);
     return text;
   }
-  // How much of the enthalpy's latency beyond its frame floor is its fixed chain.
-  void print_chain(std::FILE *out) const {
+  // What the order of operations alone costs: the enthalpy's chain in latency, the inverse
+  // loading's divisions in throughput, each beside the frame floor.
+  void print_bounds(std::FILE *out) const {
     const double chain = time(kChain, "latency");
-    const double ns = time("enthalpy", "latency");
-    const double floor = time("frame_floor7", "latency");
-    if (chain <= 0 || ns <= 0 || floor <= 0) return;
-    std::fprintf(out,
-                 "\nEnthalpy latency: its fixed chain of %d dependent double operations alone "
-                 "takes %.2f ns;\nframe floor + chain = %.2f ns = %.3f x the frame floor, and the "
-                 "routine takes %.2f ns, %.3f x that sum.\n",
-                 kChainOperations, chain, floor + chain, (floor + chain) / floor, ns,
-                 ns / (floor + chain));
+    const double enthalpy = time("enthalpy", "latency");
+    const double floor7 = time("frame_floor7", "latency");
+    if (chain > 0 && enthalpy > 0 && floor7 > 0) {
+      std::fprintf(out,
+                   "\nEnthalpy latency: its fixed chain of %d dependent double operations alone "
+                   "takes %.2f ns, %.3f x the\nframe floor; the routine takes %.2f ns, the chain "
+                   "plus %.2f ns for loading T and storing the result.\n",
+                   kChainOperations, chain, chain / floor7, enthalpy, enthalpy - chain);
+    }
+    const double divisions = time(kDivisions, "throughput");
+    const double loading = time("inverse_loading", "throughput");
+    const double floor11 = time("frame_floor11", "throughput");
+    if (divisions > 0 && loading > 0 && floor11 > 0) {
+      std::fprintf(out,
+                   "Inverse loading throughput: its four true divisions alone take %.2f ns per "
+                   "call, %.3f x the frame\nfloor; the routine takes %.2f ns.\n",
+                   divisions, divisions / floor11, loading);
+    }
   }
   static std::string verdict(bool met, double shortfall) {
     if (met) return "met";

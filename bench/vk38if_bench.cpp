@@ -99,7 +99,11 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
   }
 
   void ReportRuns(const std::vector<Run> &runs) override {
-    if (show_runs_) console_.ReportRuns(runs);
+    if (show_runs_) {
+      console_.ReportRuns(runs);
+    } else if (!runs.empty()) {  // one word per finished row, so that a long run shows progress
+      GetErrorStream() << runs.front().run_name.function_name << ' ' << std::flush;
+    }
     for (const Run &run : runs) {
       const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
       if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !fastest)) continue;
@@ -112,7 +116,11 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
   }
 
   void Finalize() override {
-    if (show_runs_) console_.Finalize();
+    if (show_runs_) {
+      console_.Finalize();
+    } else {
+      GetErrorStream() << '\n';
+    }
     Summary summary;
     for (const auto &[key, ns] : least_ns_) {
       const std::string &name = key.first;

@@ -4,10 +4,11 @@
 // enough to last the minimum time (interference only ever adds time).
 //
 // Usage: vk38if_bench_win [--library=PATH] [--min-time=SECONDS] [--repetitions=N]
-//                         [--iterations=N]
+//                         [--iterations=N] [--show-runs]
 //   --min-time     least duration of one timed run (default 0.05)
 //   --repetitions  timed runs per row, of which the fastest is reported (default 20)
 //   --iterations   calls per timed run, fixed instead of grown to the minimum time
+//   --show-runs    print every row as it is measured, not only the summary
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -33,6 +34,7 @@ struct Options {
   double min_time = 0.05;
   int repetitions = 20;
   std::int64_t iterations = 0;  // 0: grow to min_time
+  bool show_runs = false;       // every row as it is measured, before the summary
 };
 
 // As Google Benchmark's DoNotOptimize(const T &): the value must exist, in a register or in
@@ -83,6 +85,12 @@ double time_row(const Options &o, Calls calls, Run run) {
   return least * 1e9 / static_cast<double>(n);
 }
 
+// One word per finished row on stderr, so that a long run shows that it is running.
+void progress(const std::string &what) {
+  std::fprintf(stderr, "%s ", what.c_str());
+  std::fflush(stderr);
+}
+
 template <class Calls>
 void time_both(const Options &o, Summary &summary, const std::string &subject, Calls calls) {
   const double lat = time_row(o, calls, [](Calls &c, std::int64_t n) { return run_latency(c, n); });
@@ -90,9 +98,13 @@ void time_both(const Options &o, Summary &summary, const std::string &subject, C
       time_row(o, calls, [](Calls &c, std::int64_t n) { return run_throughput(c, n); });
   summary.set_time(subject + "/latency", lat);
   summary.set_time(subject + "/throughput", thr);
-  std::printf("%-28s %9.2f ns\n%-28s %9.2f ns\n", (subject + "/latency").c_str(), lat,
-              (subject + "/throughput").c_str(), thr);
-  std::fflush(stdout);
+  if (o.show_runs) {
+    std::printf("%-28s %9.2f ns\n%-28s %9.2f ns\n", (subject + "/latency").c_str(), lat,
+                (subject + "/throughput").c_str(), thr);
+    std::fflush(stdout);
+  } else {
+    progress(subject);
+  }
 }
 
 // Aggregate calls per second of `threads` threads, each on frames of its own, each making n
@@ -123,7 +135,8 @@ double scaling_rate(const Options &o, const MixtureCalls &prototype, int threads
 }
 
 constexpr const char *kUsage =
-    "vk38if_bench_win [--library=PATH] [--min-time=SECONDS] [--repetitions=N] [--iterations=N]";
+    "vk38if_bench_win [--library=PATH] [--min-time=SECONDS] [--repetitions=N] [--iterations=N] "
+    "[--show-runs]";
 
 bool parse(int argc, char **argv, Options &o) {
   for (int i = 1; i < argc; ++i) {
@@ -138,6 +151,9 @@ bool parse(int argc, char **argv, Options &o) {
     } else if (std::strncmp(a, "--repetitions=", 14) == 0) {
       o.repetitions = static_cast<int>(std::strtol(a + 14, &end, 10));
       if (*end == '\0' && o.repetitions > 0) continue;
+    } else if (std::strcmp(a, "--show-runs") == 0) {
+      o.show_runs = true;
+      continue;
     } else if (std::strncmp(a, "--iterations=", 13) == 0) {
       o.iterations = std::strtoll(a + 13, &end, 10);
       if (*end == '\0' && o.iterations > 0) continue;
@@ -191,11 +207,16 @@ int main(int argc, char **argv) {
     for (int threads : thread_counts()) {
       const double rate = scaling_rate(o, prototype, threads, n);
       summary.set_rate(routine, threads, rate);
-      std::printf("scaling/%s/threads:%-3d %12.4g calls/s\n", routine, threads, rate);
-      std::fflush(stdout);
+      if (o.show_runs) {
+        std::printf("scaling/%s/threads:%-3d %12.4g calls/s\n", routine, threads, rate);
+        std::fflush(stdout);
+      } else {
+        progress(std::string(routine) + "/threads:" + std::to_string(threads));
+      }
     }
   });
 
+  if (!o.show_runs) std::fprintf(stderr, "\n");
   summary.print(stdout, cores);
   return 0;
 }

@@ -241,13 +241,12 @@ class PowCalls {
 
 // The enthalpy's fixed chain alone: every step from T to the stored result waits for the one
 // before it (the six steps of the polynomial, the product with z*d, the four additions of the
-// sum, the scaling): 7 additions and 5 multiplications of doubles (T - TREF runs beside the polynomial). Timed
-// in latency it is the least that the routine's order of operations adds to its frame.
+// sum, the scaling): 7 additions and 5 multiplications of doubles, kChainOperations in
+// summary.h; T - TREF runs beside the polynomial. Timed in latency it is the least that the
+// routine's order of operations adds to its frame.
 class ChainCalls {
  public:
   using Result = double;
-  static constexpr int kAdditions = 7;
-  static constexpr int kMultiplications = 5;
 
   Result call(int /*k*/) { return chain(1.0); }
   Result chained_call(int /*k*/, Result previous) { return chain(previous); }
@@ -260,12 +259,32 @@ class ChainCalls {
     const double one = 1.0;
     asm volatile(
         "mulsd %2, %0\n\taddsd %1, %0\n\tmulsd %2, %0\n\taddsd %1, %0\n\t"  // polynomial
-        "mulsd %2, %0\n\taddsd %1, %0\n\tmulsd %2, %0\n\t"                   // ..., (z*d)*p
+        "mulsd %2, %0\n\taddsd %1, %0\n\tmulsd %2, %0\n\t"                  // ..., (z*d)*p
         "addsd %1, %0\n\taddsd %1, %0\n\taddsd %1, %0\n\taddsd %1, %0\n\t"  // the sum
-        "mulsd %2, %0"                                                            // * 0.001
+        "mulsd %2, %0"                                                      // * 0.001
         : "+x"(x)
         : "x"(zero), "x"(one));
     return x;
+  }
+};
+
+// The inverse loading's four true divisions alone, independent of one another as they are in
+// the routine. Timed in throughput it is the least that the divider adds to each call.
+class DivisionCalls {
+ public:
+  using Result = double;
+
+  Result call(int /*k*/) { return divide(1.0); }
+  Result chained_call(int /*k*/, Result previous) { return divide(previous); }
+
+ private:
+  static double divide(double x) {
+    double a = x, b = x, c = x, d = x;
+    const double one = 1.0;
+    asm volatile("divsd %4, %0\n\tdivsd %4, %1\n\tdivsd %4, %2\n\tdivsd %4, %3"
+                 : "+x"(a), "+x"(b), "+x"(c), "+x"(d)
+                 : "x"(one));
+    return a;
   }
 };
 
@@ -294,6 +313,7 @@ void for_each_subject(const Subjects &s, Visit visit) {
   visit("frame_floor11", LoadingCalls(s.frame_floor11));
   visit("pow_floor", PowCalls());
   visit("enthalpy_chain", ChainCalls());
+  visit("inverse_loading_divisions", DivisionCalls());
   visit("molar_mass", MixtureCalls(r.molar_mass, MixtureInputs::kCompositionOnly));
   visit("enthalpy", MixtureCalls(r.enthalpy, kT));
   visit("viscosity", MixtureCalls(r.viscosity, kT));
@@ -370,6 +390,22 @@ inline std::string check_routines(const host::Routines &routines) {
   return wrong;
 }
 
+// Whether the pow floor calls the very pow that the library calls: msvcrt.dll's on Windows, not
+// libmingwex's static one; on glibc its GLIBC_2.2.5 version.
+inline bool pow_floor_calls_library_pow() {
+  using Pow = double (*)(double, double);
+  const Pow ours = &pow;
+#if defined(_WIN32)
+  const HMODULE crt = GetModuleHandleA("msvcrt.dll");
+  const FARPROC theirs = crt ? GetProcAddress(crt, "pow") : nullptr;
+  return theirs && reinterpret_cast<void *>(ours) == reinterpret_cast<void *>(theirs);
+#elif defined(__GLIBC__) && defined(__x86_64__)
+  return reinterpret_cast<void *>(ours) == dlvsym(RTLD_DEFAULT, "pow", "GLIBC_2.2.5");
+#else
+  return true;
+#endif
+}
+
 // The same for the library and the peer, and the floors' copies; "" when all agree, else the
 // first difference, with the file that gave it.
 inline std::string check_frames(const Subjects &s, const std::string &library) {
@@ -385,6 +421,7 @@ inline std::string check_frames(const Subjects &s, const std::string &library) {
   if (!host::same_result(250.0, floor7.call(0)) || !host::same_result(1.0, floor11.call(0))) {
     return std::string(VK38IF_FLOORS_FILE) + ": a floor does not copy its input";
   }
+  if (!pow_floor_calls_library_pow()) return "the pow floor does not call the library's pow";
   return "";
 }
 

@@ -43,8 +43,10 @@ double viscosity_sum4(double t, const double *z) {
   return s;
 }
 
-// One to three components: the same steps, component by component.
-double viscosity_sum(double t, const double *z, std::int64_t n) {
+// One to three components: the same steps, component by component. Out of line, so that the
+// four-component path saves only the registers it needs itself (3 instead of 6 on Linux, and
+// 3 general and 5 vector registers instead of 8 and 5 on Windows).
+[[gnu::noinline]] double viscosity_sum(double t, const double *z, std::int64_t n) {
   const double r = 1.0 / t;  // a true division, formed once per call
   double terms[4];
   for (std::int64_t i = 0; i < n; ++i) {

@@ -102,6 +102,8 @@ inline const MixtureCase kViscosityCases[] = {
     {"mixture_250", 250, 4, {0.12, 0.10, 0.75, 0.03, N, N}, 0.0002425020706448326},
     {"mixture_400", 400, 4, {0.12, 0.10, 0.75, 0.03, N, N}, 3.846119502069488e-05},
     {"mixture_500", 500, 4, {0.12, 0.10, 0.75, 0.03, N, N}, 2.462956443559691e-05},
+    // A count above four is taken as four, and z(5), z(6) are never read.
+    {"count_six_500", 500, 6, {0.12, 0.10, 0.75, 0.03, 9, 9}, 2.462956443559691e-05},
     {"zero_temperature", 0, 4, {0.1, 0.2, 0.3, 0.4, N, N}, Inf},
     {"zero_temperature_zero_fraction", 0, 4, {0.5, 0.5, 0, 0, N, N}, N},
     {"zero_count", 0, 0, {N, N, N, N, N, N}, 0.0},
