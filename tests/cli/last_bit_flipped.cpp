@@ -9,10 +9,18 @@
 
 namespace {
 
+// VK38IF_FLIP_SIGN flips the sign bit instead: a result as far off as a double can be, whose
+// distance in ulp is beyond what a JSON number holds exactly.
+#if defined(VK38IF_FLIP_SIGN)
+constexpr std::uint64_t kFlipped = std::uint64_t{1} << 63;
+#else
+constexpr std::uint64_t kFlipped = 1;
+#endif
+
 void flip_last_bit(double *y) {
   std::uint64_t u;
   std::memcpy(&u, y, sizeof u);
-  u ^= 1;
+  u ^= kFlipped;
   std::memcpy(y, &u, sizeof u);
 }
 

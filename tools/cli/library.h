@@ -1,50 +1,57 @@
-// library.h: which library file the tool loads, and loading it as a host does: by file name
-// at run time, each routine resolved by name.
+// library.h: which library file the tool loads, and loading it as a host does: by file name at
+// run time, each routine resolved by name. The file is made a full path before it is loaded,
+// and the module actually loaded is named from the system's own record of it.
 #ifndef VK38IF_CLI_LIBRARY_H
 #define VK38IF_CLI_LIBRARY_H
 
-#include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "host_frame.h"
 #include "library_loader.h"
-#include "text.h"
+#include "options.h"
 
 namespace vk38if::cli {
+
+// The four routines, as a list to pass on.
+inline std::vector<host::Routine> all_routines() {
+  return {std::begin(host::kRoutines), std::end(host::kRoutines)};
+}
 
 // Where the library is looked for without --library: beside the executable, then in
 // <executable directory>/../lib/ (the install tree's bin/ and lib/).
 std::vector<std::string> default_library_paths();
 
-// The file named by --library, or the first default path that exists. A Failure names the
-// places looked in when none does.
+// The full path of the file named by --library (a bare name is a file in the current
+// directory), or of the first default path that is a file. A Failure when there is none.
 std::string library_path(const Options &options);
+// The same, but "" with *error set to the reason alone (without the path) when there is none.
+std::string resolve_library_path(const Options &options, std::string *error);
 
-// Loads the library (a Failure with the loader's message if it does not load) and resolves
-// the four routines (a Failure naming the first that does not resolve).
 struct LoadedLibrary {
+  std::string path;         // the full path handed to the loader
+  std::string module_file;  // the file the system says it loaded ("" when not loaded)
+  std::string error;        // why it did not load, without the path
   std::unique_ptr<host::Library> library;
-  host::Routines routines;
+  host::Routines routines;  // null where a name does not resolve
+  bool loaded() const { return library && library->loaded(); }
+  // The names among `wanted` that do not resolve.
+  std::vector<const char *> missing(const std::vector<host::Routine> &wanted) const;
 };
-LoadedLibrary load_library(const std::string &path);
 
-// The executable's directory followed by a relative path written with '/', in the
-// separator of the platform ("..\\lib\\" on Windows).
-inline std::string beside_executable(std::string relative) {
-#if defined(_WIN32)
-  for (char &c : relative) {
-    if (c == '/') c = '\\';
-  }
-#endif
-  return host::executable_directory() + relative;
-}
+// Loads the file at a full path; never throws for a library that does not load.
+LoadedLibrary open_library(const std::string &path);
 
-inline bool file_exists(const std::string &path) {
-  std::FILE *f = std::fopen(path.c_str(), "rb");
-  if (f) std::fclose(f);
-  return f != nullptr;
-}
+// Loads and resolves the routines named (only those): a Failure naming the path once and the
+// system's reason, or the first routine that is not exported.
+LoadedLibrary load_library(const std::string &path, const std::vector<host::Routine> &needed);
+
+// The library's version: its file version resource on Windows ("1.0.0.0"), the version in the
+// name of the real file behind the symbolic links on Linux ("1.0.0" for libvk38if.so.1.0.0).
+// "" with *why set when there is none.
+std::string library_version(const LoadedLibrary &library, std::string *why);
 
 }  // namespace vk38if::cli
 

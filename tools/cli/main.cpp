@@ -1,66 +1,72 @@
 // main.cpp: the vk38if command-line tool. It loads the vk38if library by file name at run time
 // and resolves its routines by name, exactly as a host does, to check it, to evaluate it for
-// given conditions, and to tabulate it over a temperature range.
-#include <cstdio>
-#include <cstring>
+// given conditions, and to tabulate it over a temperature range. Nothing thrown escapes: every
+// error ends as one line on stderr and the exit status that the help text gives.
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "commands.h"
-#include "text.h"
+#include "errors.h"
+#include "output.h"
+#if defined(_WIN32)
+#include "utf8.h"
+#endif
 
 namespace {
 
-const char kHelp[] = R"(Usage: vk38if COMMAND [OPTIONS]
+using namespace vk38if::cli;
 
-Checks and evaluates the vk38if gas-mixture property library (CO2, H2O, N2, O2) through
-its four exported routines, loaded at run time as a process-modelling host loads them.
+int dispatch(const std::string &command, const std::vector<std::string> &args) {
+  if (command == "check") return run_check(args);
+  if (command == "eval") return run_eval(args);
+  if (command == "sweep") return run_sweep(args);
+  if (command == "--version") return run_version(args);
+  if (command == "--help" || command == "-h" || command == "help") {
+    out(kHelp);
+    return 0;
+  }
+  if (command.empty()) throw UsageError("name a command: check, eval or sweep (vk38if --help)");
+  throw UsageError("unknown command '" + command + "' (check, eval, sweep; vk38if --help)");
+}
 
-Commands:
-  check   confirm that the library loads and gives the right bits on this machine
-  eval    call one routine for given conditions and print its results
-  sweep   tabulate molar mass, enthalpy and viscosity over a temperature range
-
-Options:
-  -h, --help     this help; `vk38if COMMAND --help` for a command's own
-  --version      the version of this tool
-
-Every command takes --library PATH to name the library; by default it is the one beside
-this program, else the one in ../lib/ from it.
-Exit status: 0 success, 1 a failed check or a library that does not load, 2 a mistake in
-the command line.
-)";
-
-}  // namespace
-
-int main(int argc, char **argv) {
-  using namespace vk38if::cli;
-  const std::vector<std::string> args(argv + (argc > 1 ? 2 : argc), argv + argc);
-  const std::string command = argc > 1 ? argv[1] : "";
+int run(const std::vector<std::string> &argv) {
+  const std::string command = argv.size() > 1 ? argv[1] : "";
+  const std::vector<std::string> args(argv.begin() + (argv.size() > 1 ? 2 : 1), argv.end());
+  const std::string who = command.empty() || command[0] == '-' ? "vk38if" : "vk38if " + command;
   try {
-    if (command == "check") return run_check(args);
-    if (command == "eval") return run_eval(args);
-    if (command == "sweep") return run_sweep(args);
-    if (command == "--help" || command == "-h" || command == "help") {
-      std::fputs(kHelp, stdout);
-      return 0;
-    }
-    if (command == "--version") {
-      std::printf("vk38if %s\n", VK38IF_VERSION);
-      return 0;
-    }
-    if (command.empty()) {
-      std::fputs("vk38if: name a command: check, eval or sweep (vk38if --help)\n", stderr);
-    } else {
-      std::fprintf(stderr, "vk38if: unknown command '%s' (check, eval, sweep; vk38if --help)\n",
-                   command.c_str());
-    }
-    return 2;
+    const int status = dispatch(command, args);
+    finish_stdout();
+    return status;
   } catch (const UsageError &e) {
-    std::fprintf(stderr, "vk38if %s: %s\n", command.c_str(), e.what());
+    err(who + ": " + e.what() + "\n");
     return 2;
   } catch (const Failure &e) {
-    std::fprintf(stderr, "vk38if %s: %s\n", command.c_str(), e.what());
+    err(who + ": " + e.what() + "\n");
+    return 1;
+  } catch (const std::bad_alloc &) {
+    err(who + ": out of memory\n");
+    return 1;
+  } catch (const std::exception &e) {
+    err(who + ": " + e.what() + "\n");
+    return 1;
+  } catch (...) {
+    err(who + ": unexpected error\n");
     return 1;
   }
 }
+
+}  // namespace
+
+#if defined(_WIN32)
+// The wide entry point: arguments arrive in UTF-16 whatever the code page, and are held in
+// UTF-8 from here on.
+int wmain(int argc, wchar_t **argv) {
+  std::vector<std::string> args;
+  for (int k = 0; k < argc; ++k) args.push_back(narrow(argv[k]));
+  return run(args);
+}
+#else
+int main(int argc, char **argv) { return run(std::vector<std::string>(argv, argv + argc)); }
+#endif

@@ -176,38 +176,33 @@ std::string pow_text(const PowReport &r, bool same_as_before) {
   return s;
 }
 
-void pow_json(const PowReport &r, Json &j) {
-  j.open('{');
-  j.key("origin").str(r.origin);
-  j.key("found").boolean(r.found);
-  j.key("exponents").integer(static_cast<std::int64_t>(r.exponents));
-  j.key("correctly_rounded").integer(static_cast<std::int64_t>(r.correctly_rounded));
-  j.key("differ").integer(static_cast<std::int64_t>(r.differ()));
-  j.key("differ_by_1_ulp").integer(static_cast<std::int64_t>(r.one_ulp));
-  j.key("worst_ulp");
-  r.worst_ulp == UINT64_MAX ? j.null() : j.integer(static_cast<std::int64_t>(r.worst_ulp));
-  j.key("farthest_from_midpoint_ulp").str(within(r.farthest_from_midpoint));
-  j.key("viscosity_cases").integer(static_cast<std::int64_t>(r.viscosity_cases));
-  j.key("cases_off_reference").integer(static_cast<std::int64_t>(r.cases_off_reference));
-  j.key("worked_off_reference").integer(static_cast<std::int64_t>(r.worked_off_reference));
-  j.key("differing").open('[');
+Json pow_json(const PowReport &r) {
+  Json j;
+  j["origin"] = r.origin;
+  j["found"] = r.found;
+  j["exponents"] = r.exponents;
+  j["correctly_rounded"] = r.correctly_rounded;
+  j["differ"] = r.differ();
+  j["differ_by_1_ulp"] = r.one_ulp;
+  j["worst_ulp"] = r.worst_ulp == UINT64_MAX ? Json() : ulp_json(r.worst_ulp);
+  j["farthest_from_midpoint_ulp"] = within(r.farthest_from_midpoint);
+  j["viscosity_cases"] = r.viscosity_cases;
+  j["cases_off_reference"] = r.cases_off_reference;
+  j["worked_off_reference"] = r.worked_off_reference;
+  j["differing"] = Json::array();
   for (const DifferingExponent &d : r.differing) {
-    j.open('{');
-    j.key("exponent").str(host::describe(d.exponent));
-    j.key("pow").str(host::describe(d.pow));
-    j.key("correctly_rounded").str(host::describe(d.correctly_rounded));
-    j.key("ulp");
-    d.ulp == UINT64_MAX ? j.null() : j.integer(static_cast<std::int64_t>(d.ulp));
-    j.key("from_midpoint_ulp").str(distance(d.from_midpoint));
-    j.key("where").str(d.where);
-    j.close('}');
+    Json e;
+    e["exponent"] = double_json(d.exponent);
+    e["pow"] = double_json(d.pow);
+    e["correctly_rounded"] = double_json(d.correctly_rounded);
+    e["ulp"] = d.ulp == UINT64_MAX ? Json() : ulp_json(d.ulp);
+    e["from_midpoint_ulp"] = distance(d.from_midpoint);
+    e["where"] = d.where;
+    j["differing"].push_back(e);
   }
-  j.close(']');
-  j.key("inconsistent").integer(static_cast<std::int64_t>(r.inconsistent));
-  j.key("inconsistencies").open('[');
-  for (const std::string &i : r.inconsistencies) j.str(i);
-  j.close(']');
-  j.close('}');
+  j["inconsistent"] = r.inconsistent;
+  j["inconsistencies"] = r.inconsistencies;
+  return j;
 }
 
 }  // namespace vk38if::cli

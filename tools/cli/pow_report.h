@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "check_case.h"
-#include "json.h"
+#include "json_values.h"
 #include "platform_pow.h"
 #include "vector_file.h"
 
@@ -61,7 +61,7 @@ PowReport expect_platform_pow(std::vector<CheckCase> &cases, const host::Platfor
 // The report as indented lines for the text output (same_as_before: the list of differing
 // exponents is the previous pass's, and is not repeated).
 std::string pow_text(const PowReport &r, bool same_as_before);
-void pow_json(const PowReport &r, Json &j);
+Json pow_json(const PowReport &r);
 bool same_exponents(const PowReport &a, const PowReport &b);
 
 }  // namespace vk38if::cli

@@ -1,10 +1,9 @@
 // vectors.cpp: finding and reading the vector files.
 #include "vectors.h"
 
-#include "library.h"
-#include "library_loader.h"
+#include "errors.h"
+#include "files.h"
 #include "pow_report.h"
-#include "text.h"
 #include "vector_file.h"
 
 namespace vk38if::cli {
@@ -16,92 +15,89 @@ std::string joined(const std::string &dir, const char *file) {
   return dir + "/" + file;
 }
 
+// A directory holds vectors when any of the four names is there, of whatever kind: a folder
+// named molar_mass.txt is then reported as a file that cannot be read.
 bool holds_vectors(const std::string &dir) {
-  for (host::Routine r : {host::Routine::kMolarMass, host::Routine::kEnthalpy,
-                          host::Routine::kViscosity, host::Routine::kInverseLoading}) {
-    if (file_exists(joined(dir, host::vector_file_name(r)))) return true;
+  for (host::Routine r : host::kRoutines) {
+    if (exists(joined(dir, host::vector_file_name(r)))) return true;
   }
   return false;
 }
 
-void read_files(VectorSet &set) {
-  const host::Routine routines[] = {host::Routine::kMolarMass, host::Routine::kEnthalpy,
-                                    host::Routine::kViscosity, host::Routine::kInverseLoading};
-  for (host::Routine r : routines) {
-    const char *file = host::vector_file_name(r);
-    std::string error;
-    const std::vector<host::VectorRow> rows =
-        host::read_vector_file(joined(set.directory, file), r, &error);
-    if (!error.empty()) {
-      set.error = error;
-      return;
-    }
-    set.files.push_back(std::string(file) + ": " + std::to_string(rows.size()) + " rows");
-    for (const host::VectorRow &row : rows) {
-      const std::string name = std::string(file) + ":" + std::to_string(row.line);
-      std::string inputs;
-      if (r == host::Routine::kInverseLoading) {
-        inputs = loading_inputs(row.count, row.ld, std::vector<double>(row.amounts, row.amounts + 4),
-                                std::vector<double>(row.p, row.p + 4));
-      } else {
-        inputs = mixture_inputs(r, row.t, row.count, row.amounts);
-      }
-      set.cases.push_back(
-          CheckCase{r, name, "vector file", inputs, host::frame_of(row), host::expected_yout(row)});
-      if (r == host::Routine::kViscosity) set.cases.back().viscosity = viscosity_inputs(row);
+void read_file(VectorSet &set, VectorFile &file) {
+  std::string text;
+  file.reason = read_regular_file(file.path, kMaxVectorFileBytes, &text);
+  if (!file.reason.empty()) return;
+  std::string error;
+  const std::vector<host::VectorRow> rows =
+      host::parse_vector_text(text, file.routine, file.name, &error);
+  if (!error.empty()) {
+    // The parser's message begins with the file name; the report names the file already.
+    const std::string prefix = file.name + ":";
+    const bool named = error.compare(0, prefix.size(), prefix) == 0;
+    file.reason = named ? "line " + error.substr(prefix.size()) : error;
+    return;
+  }
+  file.read = true;
+  file.rows = static_cast<std::int64_t>(rows.size());
+  for (const host::VectorRow &row : rows) {
+    const std::string name = file.name + ":" + std::to_string(row.line);
+    const CaseInputs inputs = row.routine == host::Routine::kInverseLoading
+                                  ? loading_inputs(row.count, row.ld, row.amounts, row.p)
+                                  : mixture_inputs(row.routine, row.t, row.count, row.amounts);
+    set.cases.push_back(CheckCase{row.routine, name, "vector file", inputs, host::frame_of(row),
+                                  host::expected_yout(row)});
+    // The expected viscosity is formed later with the platform's pow (pow_report.h).
+    if (row.routine == host::Routine::kViscosity) {
+      set.cases.back().viscosity = viscosity_inputs(row);
     }
   }
 }
 
 }  // namespace
 
+bool VectorSet::complete() const {
+  for (const VectorFile &f : files) {
+    if (!f.read) return false;
+  }
+  return true;
+}
+
+const VectorFile *VectorSet::file_of(host::Routine r) const {
+  for (const VectorFile &f : files) {
+    if (f.routine == r) return &f;
+  }
+  return nullptr;
+}
+
 VectorSet find_vectors(const std::string *given) {
   VectorSet set;
   if (given) {
     set.searched = {*given};
   } else {
-    set.searched = {beside_executable("../share/vk38if/vectors")};
+    const std::string dir = executable_directory() + "../share/vk38if/vectors";
+    std::string ignored;
+    const std::string full = full_path(dir, &ignored);
+    set.searched = {full.empty() ? dir : full};
   }
   for (const std::string &dir : set.searched) {
-    if (holds_vectors(dir)) {
-      set.found = true;
-      set.directory = dir;
-      read_files(set);
-      return set;
+    if (!holds_vectors(dir)) continue;
+    set.found = true;
+    set.directory = dir;
+    for (host::Routine r : host::kRoutines) {
+      VectorFile file;
+      file.routine = r;
+      file.name = host::vector_file_name(r);
+      file.path = joined(dir, file.name.c_str());
+      read_file(set, file);
+      set.files.push_back(std::move(file));
     }
+    return set;
   }
   if (given) {
     throw UsageError("--vectors " + *given + ": no vector files there (molar_mass.txt, ...)");
   }
   return set;
-}
-
-std::string VectorSet::summary() const {
-  if (!found) {
-    std::string s = "not found (looked in";
-    for (size_t k = 0; k < searched.size(); ++k) s += (k ? ", " : " ") + searched[k];
-    return s + "): built-in worked results only";
-  }
-  std::string s = directory;
-  for (const std::string &f : files) s += "\n          " + f;
-  if (!error.empty()) s += "\n          FAILED: " + error;
-  return s;
-}
-
-void VectorSet::to_json(Json &j) const {
-  j.open('{');
-  j.key("found").boolean(found);
-  j.key("directory");
-  found ? j.str(directory) : j.null();
-  j.key("searched").open('[');
-  for (const std::string &d : searched) j.str(d);
-  j.close(']');
-  j.key("files").open('[');
-  for (const std::string &f : files) j.str(f);
-  j.close(']');
-  j.key("error");
-  error.empty() ? j.null() : j.str(error);
-  j.close('}');
 }
 
 }  // namespace vk38if::cli

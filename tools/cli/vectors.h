@@ -1,31 +1,45 @@
 // vectors.h: the bundled vector files as cases of `vk38if check`: where they are looked for,
-// and what was found.
+// and for each file whether it was read, or why not.
 #ifndef VK38IF_CLI_VECTORS_H
 #define VK38IF_CLI_VECTORS_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "check_case.h"
-#include "json.h"
 
 namespace vk38if::cli {
+
+// Far above the bundled files (a few MB each), and far below what would exhaust memory.
+inline constexpr std::uint64_t kMaxVectorFileBytes = 64u << 20;
+
+struct VectorFile {
+  host::Routine routine;
+  std::string name;      // "molar_mass.txt"
+  std::string path;
+  bool read = false;
+  std::int64_t rows = 0;
+  std::string reason;    // why it was not read, "" when it was
+};
 
 struct VectorSet {
   bool found = false;
   std::string directory;              // where they were found
   std::vector<std::string> searched;  // where they were looked for
-  std::vector<std::string> files;     // "molar_mass.txt: 1000 rows", one per file read
-  std::string error;                  // a file missing or unreadable: the check fails
+  std::vector<VectorFile> files;      // one per routine, in host::kRoutines order, once found
   std::vector<CheckCase> cases;
 
-  std::string summary() const;  // one line for the text report
-  void to_json(Json &j) const;
+  // True when every file was read (or none was found: the worked results are checked alone).
+  bool complete() const;
+  // The file of a routine, or null when none was found.
+  const VectorFile *file_of(host::Routine r) const;
 };
 
 // Looks in *given (a UsageError if it holds no vector file), else in
 // <program directory>/../share/vk38if/vectors/ (in the install and the build tree alike), and
-// reads the four files of the first directory that holds any of them.
+// reads every file of the first directory that holds any of them, each on its own: one that
+// cannot be read leaves the others read.
 VectorSet find_vectors(const std::string *given);
 
 }  // namespace vk38if::cli

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace vk38if::host {
 
@@ -32,6 +33,16 @@ inline bool same_bits(double a, double b) { return bits_of(a) == bits_of(b); }
 inline bool same_result(double expected, double actual) {
   if (std::isnan(expected) && std::isnan(actual)) return true;
   return bits_of(expected) == bits_of(actual);
+}
+
+// The same length and the same bits, element by element (NaN payloads included): an input
+// array that must come back untouched.
+inline bool same_array_bits(const std::vector<double> &a, const std::vector<double> &b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k) {
+    if (bits_of(a[k]) != bits_of(b[k])) return false;
+  }
+  return true;
 }
 
 // Units in the last place between two doubles, on the line of all doubles ordered by value

@@ -25,6 +25,11 @@ inline const char *export_name(Routine r) {
   return "?";
 }
 
+// The four routines in the order of their export names, which is also the order of export
+// ordinals 1 to 4 in the DLL.
+inline constexpr Routine kRoutines[] = {Routine::kMolarMass, Routine::kEnthalpy,
+                                        Routine::kInverseLoading, Routine::kViscosity};
+
 // A quiet NaN with a payload of its own: an output element that must be left alone keeps
 // exactly these bits, which no computed NaN has.
 inline const double kMarker = from_bits(0x7FF8DEADBEEF0042u);

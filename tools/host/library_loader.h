@@ -58,6 +58,29 @@ class Library {
     if (!handle_) error_ = dlerror();
 #endif
   }
+#if defined(_WIN32)
+  // Loads exactly the file at a full path in UTF-16, so that every folder name works; the
+  // error carries the system's message as well as the code. The DLL's own folder is searched
+  // for what it imports, not the program's.
+  explicit Library(const std::wstring &full_path) {
+    handle_ = reinterpret_cast<void *>(
+        LoadLibraryExW(full_path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    if (!handle_) {
+      const DWORD code = GetLastError();
+      error_code_ = code;
+      char text[512] = "";
+      const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                     nullptr, code, 0, text, sizeof text, nullptr);
+      std::string message(text, n);
+      while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                                  message.back() == '.' || message.back() == ' ')) {
+        message.pop_back();
+      }
+      error_ = (message.empty() ? "LoadLibrary failed" : message) + " (error " +
+               std::to_string(code) + ")";
+    }
+  }
+#endif
   Library(const Library &) = delete;
   Library &operator=(const Library &) = delete;
   ~Library() {
@@ -69,6 +92,10 @@ class Library {
   }
 
   bool loaded() const { return handle_ != nullptr; }
+  // The HMODULE on Windows, the dlopen handle elsewhere; null when not loaded.
+  void *native_handle() const { return handle_; }
+  // GetLastError() of a failed wide load on Windows, else 0.
+  unsigned long error_code() const { return error_code_; }
   const std::string &path() const { return path_; }
   const std::string &error() const { return error_; }
 
@@ -108,6 +135,7 @@ class Library {
   std::string path_;
   std::string error_;
   void *handle_ = nullptr;
+  unsigned long error_code_ = 0;
 };
 
 }  // namespace vk38if::host

@@ -38,7 +38,7 @@ namespace vk38if::host {
 // One data row. Fields a routine's file does not have stay at their defaults.
 struct VectorRow {
   Routine routine = Routine::kMolarMass;
-  int line = 0;              // line number in its file, from 1
+  std::int64_t line = 0;     // line number in its file, from 1
   std::string text;          // the row as written, for messages
   std::int64_t count = 0;    // NC, or NOUT for the inverse loading
   std::int64_t ld = 0;       // L, the leading dimension of P (inverse loading only)
@@ -96,10 +96,17 @@ inline std::string vector_file_path(Routine r) { return vector_directory() + vec
 
 namespace vector_file_detail {
 
-inline std::vector<std::string> split_fields(const std::string &line) {
+// Splits at single spaces into at most max_fields fields; the last one keeps the rest of the
+// line, so a line of a million spaces costs max_fields strings, not a million.
+inline std::vector<std::string> split_fields(const std::string &line,
+                                             size_t max_fields = SIZE_MAX) {
   std::vector<std::string> fields;
   size_t start = 0;
   for (;;) {
+    if (fields.size() + 1 == max_fields) {
+      fields.push_back(line.substr(start));
+      return fields;
+    }
     const size_t space = line.find(' ', start);
     fields.push_back(line.substr(start, space == std::string::npos ? std::string::npos
                                                                    : space - start));
@@ -145,15 +152,16 @@ inline bool parse_bits(const std::string &s, double *out) {
 
 // Parses one data row; returns "" or what is wrong with it.
 inline std::string parse_row(const std::string &line, Routine r, VectorRow *row) {
-  const std::vector<std::string> f = split_fields(line);
   const bool loading = r == Routine::kInverseLoading;
   const size_t want = loading                       ? 14
                       : r == Routine::kMolarMass    ? 8
                       : r == Routine::kEnthalpy     ? 9
                                                     : 21;
+  // One field more than a row has shows that it has too many.
+  const std::vector<std::string> f = split_fields(line, want + 1);
   if (f.size() != want) {
     return "expected " + std::to_string(want) + " fields separated by single spaces, found " +
-           std::to_string(f.size());
+           (f.size() > want ? std::string("more") : std::to_string(f.size()));
   }
   size_t k = 0;
   auto count = [&](std::int64_t *out, const char *what) -> std::string {
@@ -215,6 +223,9 @@ inline std::string parse_row(const std::string &line, Routine r, VectorRow *row)
 
 }  // namespace vector_file_detail
 
+// Longer than any row can be; a longer line is refused before it is split.
+inline constexpr size_t kMaxVectorLine = 4096;
+
 // Parses the text of a vector file; name is used in messages. On failure returns no rows and
 // sets *error (if given) to "name:line: message".
 inline std::vector<VectorRow> parse_vector_text(const std::string &text, Routine r,
@@ -224,19 +235,30 @@ inline std::vector<VectorRow> parse_vector_text(const std::string &text, Routine
   bool routine_seen = false;
   bool columns_seen = false;
   std::int64_t declared_rows = -1;
-  int line_number = 0;
-  auto fail = [&](int at, const std::string &message) {
+  std::int64_t line_number = 0;
+  auto fail = [&](std::int64_t at, const std::string &message) {
     if (error) *error = name + ":" + std::to_string(at) + ": " + message;
     return std::vector<VectorRow>{};
+  };
+  auto too_long = [&] {
+    return fail(line_number,
+                "the line is longer than " + std::to_string(kMaxVectorLine) + " characters");
   };
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
+    ++line_number;
+    // Measured before it is copied; one more for a '\r'.
+    if (end - start > kMaxVectorLine + 1) {
+      return too_long();
+    }
     std::string line = text.substr(start, end - start);
     start = end + 1;
-    ++line_number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kMaxVectorLine) {
+      return too_long();
+    }
     if (line.empty()) continue;
     if (line[0] == '#') {
       const std::string routine_key = "# routine ";

@@ -1,8 +1,8 @@
-// evaluate.h: a call of one routine as a host lays it out: the frame of positions and values,
+// labelled_frame.h: a call of one routine as a host lays it out: the frame of positions and values,
 // a label for every element (what a host integrator needs to learn the frame), the call
 // through the resolved routine, and its results.
-#ifndef VK38IF_CLI_EVALUATE_H
-#define VK38IF_CLI_EVALUATE_H
+#ifndef VK38IF_CLI_LABELLED_FRAME_H
+#define VK38IF_CLI_LABELLED_FRAME_H
 
 #include <cstdint>
 #include <string>
@@ -15,6 +15,10 @@ namespace vk38if::cli {
 // The routine named on the command line: "molar-mass", ..., or an export name.
 bool routine_from_name(const std::string &name, host::Routine *routine);
 const char *command_name(host::Routine r);  // "molar-mass", ...
+
+// --z: one to four mole fractions, comma-separated. A fifth is refused rather than passed
+// on unread, so that no one believes it was used.
+std::vector<double> parse_mole_fractions(const std::string &text);
 
 struct LabelledFrame {
   host::Frame frame;
@@ -41,4 +45,4 @@ std::string describe_frame(host::Routine r, const LabelledFrame &before,
 
 }  // namespace vk38if::cli
 
-#endif  // VK38IF_CLI_EVALUATE_H
+#endif  // VK38IF_CLI_LABELLED_FRAME_H

@@ -1,10 +1,11 @@
-// evaluate.cpp: host-like frames for single calls.
-#include "evaluate.h"
+// labelled_frame.cpp: host-like frames for single calls.
+#include "labelled_frame.h"
 
 #include <cinttypes>
 #include <cstdio>
 
-#include "text.h"
+#include "errors.h"
+#include "numbers.h"
 
 namespace vk38if::cli {
 
@@ -12,9 +13,8 @@ namespace {
 
 const char *const kComponentNames[] = {"CO2", "H2O", "N2", "O2"};
 
-std::string component(size_t k) {
-  return k < 4 ? kComponentNames[k] : "beyond the fourth component: never read";
-}
+// k < 4: --z and --w take at most four values.
+std::string component(size_t k) { return kComponentNames[k]; }
 
 std::string list(const std::vector<std::int64_t> &v) {
   std::string s;
@@ -31,10 +31,17 @@ std::string line(const std::string &name, const std::string &value, const std::s
 
 }  // namespace
 
+std::vector<double> parse_mole_fractions(const std::string &text) {
+  std::vector<double> z = parse_double_list(text, "--z");
+  if (z.size() > 4) {
+    throw UsageError("--z holds at most 4 mole fractions (CO2, H2O, N2, O2), not " +
+                     std::to_string(z.size()));
+  }
+  return z;
+}
+
 bool routine_from_name(const std::string &name, host::Routine *routine) {
-  const host::Routine all[] = {host::Routine::kMolarMass, host::Routine::kEnthalpy,
-                               host::Routine::kViscosity, host::Routine::kInverseLoading};
-  for (host::Routine r : all) {
+  for (host::Routine r : host::kRoutines) {
     if (name == command_name(r) || name == host::export_name(r)) {
       *routine = r;
       return true;

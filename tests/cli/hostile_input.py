@@ -1,0 +1,242 @@
+#!/usr/bin/env python3
+"""The vk38if tool under hostile input: every case ends within seconds, in bounded memory, with
+its one-line message and its documented exit status.
+
+  hostile_input.py --tool PROGRAM [--emulator WINE_RUN] --vectors DIR --crashing LIB
+                   --only-molar-mass LIB [--sanitized]
+
+Under an emulator (Wine) only the cases that the emulator passes through unchanged run: the
+file cases and the crash. Expected values are worked results, not output of the tool.
+"""
+import argparse
+import os
+import re
+import resource
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+SECONDS = 10          # an end within a few seconds; a hang is what this catches
+EMULATED_SECONDS = 60  # Wine's own start takes 2 s alone, and much more on a loaded machine
+PEAK_RSS_MB = 400     # peak resident memory of the tool
+ADDRESS_LIMIT_MB = 2048  # address space, so that a blow-up fails fast instead of swapping
+VECTOR_FILES = ["molar_mass.txt", "enthalpy.txt", "viscosity.txt", "inverse_loading.txt"]
+CAP = 64 << 20        # the largest vector file the tool reads
+
+
+def vectors_with(base, work, name, make):
+    """A vector folder holding links to the bundled files, with `name` made by make(path)."""
+    d = os.path.join(work, "vectors")
+    os.mkdir(d)
+    for f in VECTOR_FILES:
+        if f != name:
+            os.symlink(os.path.join(base, f), os.path.join(d, f))
+    make(os.path.join(d, name))
+    return d
+
+
+def spaces(size):
+    def make(path):
+        with open(path, "wb") as f:
+            chunk = b" " * (1 << 20)
+            left = size
+            while left > 0:
+                f.write(chunk[:min(left, len(chunk))])
+                left -= len(chunk)
+    return make
+
+
+def sparse(size):
+    def make(path):
+        with open(path, "wb") as f:
+            f.truncate(size)
+    return make
+
+
+def header_then(line):
+    def make(path):
+        with open(path, "wb") as f:
+            f.write(b"# routine VK38IF_PUAVMOLW\n# columns NC z1 z2 z3 z4 z5 z6 M\n" + line + b"\n")
+    return make
+
+
+def write_file(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
+def truncated(base, lines):
+    def make(path):
+        with open(os.path.join(base, os.path.basename(path)), "rb") as src:
+            kept = src.read().split(b"\n")[:lines]
+        with open(path, "wb") as f:
+            f.write(b"\n".join(kept) + b"\n")
+    return make
+
+
+NOT_READ = r"\n +{file}: NOT READ: {reason}\n"
+VERDICT = r"\ncheck: FAILED: the vectors of {routine} were not read"
+
+# (name, file case, setup(base, work) -> extra args, args, status, stdout regex, stderr regex)
+def cases(a):
+    check_with = lambda name, make: (lambda base, work: ["--vectors", vectors_with(base, work, name, make)])
+    mm_fail = VERDICT.format(routine="VK38IF_PUAVMOLW")
+    return [
+        ("folder_named_as_vector_file", True, check_with("molar_mass.txt", os.mkdir), ["check"], 1,
+         NOT_READ.format(file=r"molar_mass\.txt", reason=r"not a regular file \(a directory\)") + ".*" + mm_fail, ""),
+        # Wine does not show Linux devices to Windows programs: there the file is not found.
+        ("symlink_to_dev_zero", True,
+         check_with("molar_mass.txt", lambda p: os.symlink("/dev/zero", p)), ["check"], 1,
+         NOT_READ.format(file=r"molar_mass\.txt",
+                         reason=r"cannot open the file: [^\n]+" if a.emulator
+                         else r"not a regular file \(a character device\)") + ".*" + mm_fail, ""),
+        ("line_of_200_MB_of_spaces", True, check_with("molar_mass.txt", spaces(200 << 20)), ["check"], 1,
+         NOT_READ.format(file=r"molar_mass\.txt", reason=f"{200 << 20} bytes, more than the limit of {CAP}") + ".*" + mm_fail, ""),
+        ("line_longer_than_a_row", True, check_with("molar_mass.txt", header_then(b" " * 100000)), ["check"], 1,
+         NOT_READ.format(file=r"molar_mass\.txt", reason=r"line 3: the line is longer than 4096 characters"), ""),
+        ("row_of_4000_fields", True, check_with("molar_mass.txt", header_then(b" " * 4000)), ["check"], 1,
+         NOT_READ.format(file=r"molar_mass\.txt", reason=r"line 3: expected 8 fields separated by single spaces, found more"), ""),
+        ("fifo_as_vector_file", False, check_with("molar_mass.txt", os.mkfifo), ["check"], 1,
+         NOT_READ.format(file=r"molar_mass\.txt", reason=r"not a regular file \(a FIFO\)"), ""),
+        # 2^31 blank lines and a bad line make a file of 2 GiB; it is refused by its size
+        # before a line is read, and line numbers are 64-bit besides.
+        ("file_of_2_GiB", True, check_with("molar_mass.txt", sparse((1 << 31) + 16)), ["check"], 1,
+         NOT_READ.format(file=r"molar_mass\.txt", reason=f"{(1 << 31) + 16} bytes, more than the limit of {CAP}"), ""),
+        ("truncated_enthalpy_file", True, lambda base, work: ["--vectors", vectors_with(base, work, "enthalpy.txt", truncated(base, 1000))],
+         ["check"], 1,
+         r"\n +molar_mass\.txt: 20000 rows\n +enthalpy\.txt: NOT READ: line \d+: the header declares 20000 rows, the file holds \d+\n"
+         r" +inverse_loading\.txt: 20000 rows\n +viscosity\.txt: 20000 rows\n.*"
+         + VERDICT.format(routine="VK38IF_PUGENTHM")
+         + r"[^\n]*; checked on worked results and vectors: VK38IF_PUAVMOLW VK38IF_PUGISOW VK38IF_PUGVISC\n$", ""),
+        ("crash_in_the_library", True, lambda base, work: ["--library", a.crashing], ["check"], 1, "^$",
+         r"^vk38if check: VK38IF_PUGENTHM crashed \(access violation\) in case mixture_400; library [^\n]*vk38if_crashing[^\n]*\n$"),
+        ("check_to_full_disk", False, None, ["check", ">/dev/full"], 1, "",
+         r"^vk38if check: cannot write to standard output: No space left on device\n$"),
+        ("check_json_to_full_disk", False, None, ["check", "--json", ">/dev/full"], 1, "",
+         r"^vk38if check: cannot write to standard output: No space left on device\n$"),
+        ("eval_to_full_disk", False, None, ["eval", "molar-mass", "--z", "1", ">/dev/full"], 1, "",
+         r"^vk38if eval: cannot write to standard output: No space left on device\n$"),
+        ("sweep_csv_to_full_disk", False, None, ["sweep", "--T", "300:400:50", "--z", "1", "--csv", ">/dev/full"], 1, "",
+         r"^vk38if sweep: cannot write to standard output: No space left on device\n$"),
+        ("help_to_full_disk", False, None, ["--help", ">/dev/full"], 1, "",
+         r"^vk38if: cannot write to standard output: No space left on device\n$"),
+        ("temperature_with_two_signs", False, None, ["eval", "enthalpy", "--T", "+-5", "--z", "1"], 2, "^$",
+         r"^vk38if eval: --T: '\+-5' is not a number\n$"),
+        ("nout_with_two_signs", False, None, ["eval", "inverse-loading", "--w", "1,1", "--params", "3,1,4,2", "--nout", "+-3"], 2, "^$",
+         r"^vk38if eval: --nout: '\+-3' is not a whole number\n$"),
+        # mixture_500: T = 500 = 0x1.f4p8.
+        ("hex_float_temperature", False, None, ["eval", "enthalpy", "--T", "0x1.f4p8", "--z", "0.12,0.10,0.75,0.03"], 0,
+         r"^enthalpy 7\.2676133935374985 kJ/mol", "^$"),
+        ("five_mole_fractions", False, None, ["eval", "molar-mass", "--z", "0.2,0.2,0.2,0.2,0.2"], 2, "^$",
+         r"^vk38if eval: --z holds at most 4 mole fractions \(CO2, H2O, N2, O2\), not 5\n$"),
+        # tenths: 29.2075 g/mol.
+        ("eval_library_with_only_that_routine", True, lambda base, work: ["--library", a.only_molar_mass],
+         ["eval", "molar-mass", "--z", "0.1,0.2,0.3,0.4"], 0, r"^molar mass 29\.2075 g/mol\n$", "^$"),
+        ("version_of_a_library_that_does_not_exist", False, None, ["--version", "--library", "/nonexistent.so"], 1,
+         r"^vk38if \d+\.\d+\.\d+\nlibrary not loaded: cannot load /nonexistent\.so: No such file or directory\n$", "^$"),
+        # The loader's own message, and on Windows the system's message and code.
+        ("file_that_is_not_a_library", True,
+         lambda base, work: ["--library", write_file(os.path.join(work, "not-a-library.dll"), b"garbage\n")],
+         ["check"], 1,
+         r"\n +does not load: " + (r"Bad EXE format for the file \(error 193\)" if a.emulator else r"[^\n]*file too short")
+         + r"\ncheck: FAILED: the library does not load\n$", "^$"),
+        ("library_that_does_not_exist", False, None, ["eval", "molar-mass", "--z", "1", "--library", "/nonexistent.so"], 1, "^$",
+         r"^vk38if eval: cannot load /nonexistent\.so: No such file or directory\n$"),
+    ]
+
+
+def run(a, name, extra, args, work):
+    seconds = EMULATED_SECONDS if a.emulator else SECONDS
+    stdout_path = None
+    if args and args[-1] == ">/dev/full":
+        args, stdout_path = args[:-1], "/dev/full"
+    command = a.emulator + [a.tool] + args + extra
+    limit = not a.sanitized and not a.emulator
+
+    def limits():
+        if limit:
+            resource.setrlimit(resource.RLIMIT_AS, (ADDRESS_LIMIT_MB << 20, ADDRESS_LIMIT_MB << 20))
+
+    out = open(stdout_path, "wb") if stdout_path else subprocess.PIPE
+    start = time.monotonic()
+    # A session of its own, so that a hang is ended with everything it started (Wine too).
+    p = subprocess.Popen(command, stdout=out, stderr=subprocess.PIPE, preexec_fn=limits, cwd=work,
+                         start_new_session=True)
+    streams = {}
+
+    def drain(key, stream):
+        streams[key] = stream.read() if stream else b""
+
+    readers = [threading.Thread(target=drain, args=("out", p.stdout)),
+               threading.Thread(target=drain, args=("err", p.stderr))]
+    for t in readers:
+        t.start()
+    timer = threading.Timer(seconds, lambda: os.killpg(p.pid, signal.SIGKILL))
+    timer.start()
+    # wait4 reaps this child alone and gives its own peak resident size (kB), which under
+    # wine-run is the largest of the shell, Wine and the tool.
+    _, wait_status, usage = os.wait4(p.pid, 0)
+    p.returncode = os.waitstatus_to_exitcode(wait_status)
+    timed_out = not timer.is_alive()
+    timer.cancel()
+    for t in readers:
+        t.join()
+    elapsed = time.monotonic() - start
+    if stdout_path:
+        out.close()
+    rc = None if timed_out else p.returncode
+    return rc, streams["out"], streams["err"], elapsed, usage.ru_maxrss / 1024
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tool", required=True)
+    parser.add_argument("--emulator", default="")
+    parser.add_argument("--vectors", required=True)
+    parser.add_argument("--crashing", required=True)
+    parser.add_argument("--only-molar-mass", required=True)
+    parser.add_argument("--sanitized", action="store_true")
+    a = parser.parse_args()
+    a.emulator = [a.emulator] if a.emulator else []
+    peak_limit = PEAK_RSS_MB * (4 if a.sanitized else 1)
+    failed = 0
+    ran = 0
+    for name, file_case, setup, args, status, out_re, err_re in cases(a):
+        if a.emulator and not file_case:
+            continue
+        work = tempfile.mkdtemp(prefix="vk38if-hostile-")
+        try:
+            extra = setup(a.vectors, work) if setup else []
+            rc, out, err, elapsed, rss = run(a, name, extra, args, work)
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+        out = out.decode("utf-8", "replace").replace("\r", "")
+        err = err.decode("utf-8", "replace").replace("\r", "")
+        problems = []
+        if rc is None:
+            problems.append(f"did not end within {EMULATED_SECONDS if a.emulator else SECONDS} s")
+        elif rc != status:
+            problems.append(f"exit status {rc}, expected {status}")
+        if out_re and not re.search(out_re, out, re.S):
+            problems.append(f"stdout does not match {out_re!r}")
+        if err_re and not re.search(err_re, err, re.S):
+            problems.append(f"stderr does not match {err_re!r}")
+        if rss > peak_limit:
+            problems.append(f"peak resident memory {rss:.0f} MB, more than {peak_limit} MB")
+        ran += 1
+        if problems:
+            failed += 1
+            print(f"FAIL {name}: " + "; ".join(problems) + f"\n--- stdout:\n{out[-2000:]}\n--- stderr:\n{err[-2000:]}")
+        else:
+            print(f"ok   {name}: exit {rc} in {elapsed:.2f} s, peak {rss:.0f} MB")
+    print(f"hostile_input: {ran - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,141 @@
+// crash_guard.cpp: reports a fault in the library under test by routine and case.
+#include "crash_guard.h"
+
+#include <csignal>
+#include <initializer_list>
+#include <cstring>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace vk38if::cli {
+
+namespace {
+
+// Read by the handler: plain pointers to text prepared outside it.
+const char *volatile g_command = "vk38if";
+const char *volatile g_library = "";
+const char *volatile g_routine = nullptr;
+const char *volatile g_case = nullptr;
+
+#if defined(_WIN32)
+void write_stderr(const char *s) {
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), s, static_cast<DWORD>(std::strlen(s)), &written,
+            nullptr);
+}
+#else
+void write_stderr(const char *s) {
+  size_t left = std::strlen(s);
+  while (left > 0) {
+    const ssize_t n = write(STDERR_FILENO, s, left);
+    if (n <= 0) return;
+    s += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+#endif
+
+// Only what is safe in a signal handler: writes of prepared strings.
+void report(const char *what) {
+  write_stderr(g_command);
+  write_stderr(": ");
+  write_stderr(g_routine);
+  write_stderr(" crashed (");
+  write_stderr(what);
+  write_stderr(") in case ");
+  write_stderr(g_case);
+  write_stderr("; library ");
+  write_stderr(g_library);
+  write_stderr("\n");
+}
+
+#if defined(_WIN32)
+const char *fault_name(DWORD code) {
+  switch (code) {
+    case EXCEPTION_ACCESS_VIOLATION: return "access violation";
+    case EXCEPTION_IN_PAGE_ERROR: return "access violation";
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED: return "access violation";
+    case EXCEPTION_STACK_OVERFLOW: return "stack overflow";
+    case EXCEPTION_ILLEGAL_INSTRUCTION: return "illegal instruction";
+    case EXCEPTION_PRIV_INSTRUCTION: return "illegal instruction";
+    case EXCEPTION_INT_DIVIDE_BY_ZERO: return "arithmetic exception";
+    case EXCEPTION_INT_OVERFLOW: return "arithmetic exception";
+    case EXCEPTION_FLT_DIVIDE_BY_ZERO: return "floating-point exception";
+    case EXCEPTION_FLT_INVALID_OPERATION: return "floating-point exception";
+    case EXCEPTION_FLT_OVERFLOW: return "floating-point exception";
+    case EXCEPTION_FLT_UNDERFLOW: return "floating-point exception";
+    case EXCEPTION_FLT_INEXACT_RESULT: return "floating-point exception";
+    case EXCEPTION_FLT_DENORMAL_OPERAND: return "floating-point exception";
+    case EXCEPTION_FLT_STACK_CHECK: return "floating-point exception";
+    default: return nullptr;
+  }
+}
+
+LONG CALLBACK on_exception(EXCEPTION_POINTERS *info) {
+  // Other exceptions (C++ throws are exceptions too) go on to their handlers.
+  const char *what = fault_name(info->ExceptionRecord->ExceptionCode);
+  if (!what || !g_routine) return EXCEPTION_CONTINUE_SEARCH;
+  report(what);
+  TerminateProcess(GetCurrentProcess(), 1);
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+#else
+const char *signal_name(int sig) {
+  switch (sig) {
+    case SIGSEGV: return "access violation";
+    case SIGBUS: return "bus error";
+    case SIGILL: return "illegal instruction";
+    case SIGFPE: return "arithmetic exception";
+    default: return "signal";
+  }
+}
+
+void on_signal(int sig) {
+  if (g_routine) {
+    report(signal_name(sig));
+    _exit(1);
+  }
+  // Not in a call of the library: the tool's own fault, reported as one by the default action.
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+// A stack of its own, so that a stack overflow in the library can still be reported.
+alignas(16) char g_alternate_stack[64 * 1024];
+#endif
+
+}  // namespace
+
+void install_crash_guard(const char *command, const char *library) {
+  g_command = command;
+  g_library = library;
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+#if defined(_WIN32)
+  AddVectoredExceptionHandler(1, on_exception);
+#else
+  stack_t stack{};
+  stack.ss_sp = g_alternate_stack;
+  stack.ss_size = sizeof g_alternate_stack;
+  sigaltstack(&stack, nullptr);
+  struct sigaction action {};
+  action.sa_handler = on_signal;
+  action.sa_flags = SA_ONSTACK | SA_NODEFER;
+  sigemptyset(&action.sa_mask);
+  for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE}) sigaction(sig, &action, nullptr);
+#endif
+}
+
+void arm_crash_guard(const char *routine, const char *case_name) {
+  g_case = case_name;
+  g_routine = routine;
+}
+
+void disarm_crash_guard() { g_routine = nullptr; }
+
+}  // namespace vk38if::cli

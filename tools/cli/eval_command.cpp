@@ -1,0 +1,168 @@
+// eval_command.cpp: `vk38if eval`, one call of one routine for given conditions.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "check_case.h"
+#include "commands.h"
+#include "crash_guard.h"
+#include "errors.h"
+#include "json_values.h"
+#include "labelled_frame.h"
+#include "library.h"
+#include "numbers.h"
+#include "options.h"
+#include "output.h"
+
+namespace vk38if::cli {
+
+namespace {
+
+using host::Routine;
+
+const std::string &required(const Options &o, const std::string &name, const char *routine) {
+  const std::string *v = o.value(name);
+  if (!v) throw UsageError(std::string(routine) + " needs " + name);
+  return *v;
+}
+
+void refuse(const Options &o, std::initializer_list<const char *> names, const char *routine) {
+  for (const char *name : names) {
+    if (o.has(name)) throw UsageError(std::string(name) + " does not apply to " + routine);
+  }
+}
+
+struct Unit {
+  const char *quantity;
+  const char *unit;
+};
+
+Unit unit_of(Routine r) {
+  switch (r) {
+    case Routine::kMolarMass: return {"molar mass", "g/mol"};
+    case Routine::kEnthalpy: return {"enthalpy", "kJ/mol (relative to 273.15 K)"};
+    case Routine::kViscosity: return {"viscosity", "Pa s"};
+    case Routine::kInverseLoading: return {"gas-side values", "in the unit of p in a, b"};
+  }
+  return {"", ""};
+}
+
+struct Call {
+  LabelledFrame frame;
+  CaseInputs inputs;
+};
+
+Call inverse_loading_call(const Options &o, const char *name) {
+  refuse(o, {"--T", "--z"}, name);
+  const std::vector<double> w = parse_double_list(required(o, "--w", name), "--w");
+  const std::vector<double> p = parse_double_list(required(o, "--params", name), "--params");
+  if (w.size() < 2 || w.size() > 4) {
+    throw UsageError("--w takes two to four loadings (w(1) and w(2) are always read), got " +
+                     std::to_string(w.size()));
+  }
+  if (p.size() != 4) {
+    throw UsageError("--params takes four numbers a1,b1,a2,b2, got " + std::to_string(p.size()));
+  }
+  // By default one output per loading given, so that no loading is read that was not given.
+  const std::int64_t nout = o.has("--nout") ? parse_int64(*o.value("--nout"), "--nout")
+                                            : static_cast<std::int64_t>(w.size());
+  const std::int64_t read = nout < 4 ? nout : 4;
+  if (read > static_cast<std::int64_t>(w.size())) {
+    throw UsageError("--nout " + std::to_string(nout) + " reads " + std::to_string(read) +
+                     " loadings, but --w gives " + std::to_string(w.size()));
+  }
+  const double params[4] = {p[0], p[1], p[2], p[3]};
+  double w4[4] = {0, 0, 0, 0};
+  for (size_t k = 0; k < w.size(); ++k) w4[k] = w[k];
+  Call c{loading_call(w, params, nout), loading_inputs(nout, 2, w4, params)};
+  c.inputs.w = w;
+  return c;
+}
+
+Call mixture_call_of(const Options &o, Routine r, const char *name) {
+  refuse(o, {"--w", "--params", "--nout"}, name);
+  if (r == Routine::kMolarMass) refuse(o, {"--T"}, name);
+  const double t = r == Routine::kMolarMass ? 0.0 : parse_double(required(o, "--T", name), "--T");
+  const std::vector<double> z = parse_mole_fractions(required(o, "--z", name));
+  Call c{mixture_call(r, t, z), {}};
+  c.inputs.routine = r;
+  c.inputs.t = t;
+  c.inputs.nc = static_cast<std::int64_t>(z.size());
+  c.inputs.z = z;
+  return c;
+}
+
+void print_json(Routine r, const LoadedLibrary &lib, const Call &call,
+                const std::vector<double> &y) {
+  Json j;
+  j["routine"] = host::export_name(r);
+  j["library"] = lib.module_file;
+  j["inputs"] = inputs_json(call.inputs);
+  j["outputs"] = doubles_json(y);
+  j["unit"] = unit_of(r).unit;
+  j["istat"] = call.frame.frame.istat;
+  print_json_document(j);
+}
+
+void print_text(Routine r, const LabelledFrame &call, const std::vector<double> &y) {
+  if (r != Routine::kInverseLoading) {
+    const Unit u = unit_of(r);
+    outf("%s %s %s\n", u.quantity, shortest(y[0]).c_str(), u.unit);
+    return;
+  }
+  static const char *const components[] = {"CO2", "H2O", "N2", "O2"};
+  out("gas-side values in equilibrium with the loadings (in the unit of p in a, b):\n");
+  for (size_t k = 0; k < y.size(); ++k) {
+    outf("p(%d) %-3s %s\n", static_cast<int>(k + 1), components[k], shortest(y[k]).c_str());
+  }
+  if (y.empty()) {
+    outf("none: --nout %lld asks for no output\n", static_cast<long long>(call.frame.nout));
+  }
+}
+
+}  // namespace
+
+int run_eval(const std::vector<std::string> &args) {
+  if (wants_help(args)) {
+    out(kEvalHelp);
+    return 0;
+  }
+  const Options o(args,
+                  {{"--T", true}, {"--z", true}, {"--w", true}, {"--params", true},
+                   {"--nout", true}, {"--frame", false}, {"--json", false}, {"--library", true}},
+                  1);
+  if (o.positional().empty()) {
+    throw UsageError("name a routine: molar-mass, enthalpy, viscosity or inverse-loading");
+  }
+  Routine r;
+  if (!routine_from_name(o.positional()[0], &r)) {
+    throw UsageError("unknown routine '" + o.positional()[0] +
+                     "' (molar-mass, enthalpy, viscosity, inverse-loading)");
+  }
+  if (o.has("--frame") && o.has("--json")) {
+    throw UsageError("--frame and --json exclude each other");
+  }
+  const char *name = command_name(r);
+  Call call = r == Routine::kInverseLoading ? inverse_loading_call(o, name)
+                                            : mixture_call_of(o, r, name);
+
+  // Only the routine called must be exported.
+  const LoadedLibrary lib = load_library(library_path(o), {r});
+  const LabelledFrame before = call.frame;
+  install_crash_guard("vk38if eval", lib.module_file.c_str());
+  std::vector<double> y;
+  const std::string case_name = inputs_text(call.inputs);
+  {
+    CrashGuardScope guard(host::export_name(r), case_name.c_str());
+    y = run(lib.routines, r, call.frame);
+  }
+  if (o.has("--json")) {
+    print_json(r, lib, call, y);
+    return 0;
+  }
+  print_text(r, call.frame, y);
+  if (o.has("--frame")) out(describe_frame(r, before, call.frame));
+  return 0;
+}
+
+}  // namespace vk38if::cli

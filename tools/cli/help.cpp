@@ -1,0 +1,149 @@
+// help.cpp: the help text of the tool and of each command. Every word that a report uses is
+// explained here, and the exit statuses are the ones main() and the commands return.
+#include "commands.h"
+
+namespace vk38if::cli {
+
+const char kHelp[] = R"(Usage: vk38if COMMAND [OPTIONS]
+
+Checks and evaluates the vk38if gas-mixture property library (CO2, H2O, N2, O2) through
+its four exported routines, loaded at run time as a process-modelling host loads them.
+
+Commands:
+  check   confirm that the library loads and gives the right bits on this machine
+  eval    call one routine for given conditions and print its results
+  sweep   tabulate molar mass, enthalpy and viscosity over a temperature range
+
+Options:
+  -h, --help                 this help; `vk38if COMMAND --help` for a command's own
+  --version [--library PATH] the version of this tool and of the library it loads
+
+Every command takes --library PATH to name the library; by default it is the one beside
+this program, else the one in ../lib/ from it. The path is made a full path before it
+is loaded, and reports name the file the system actually loaded.
+
+Numbers: decimal or hexadecimal floats as C's strtod reads them (500, 5e2, 0x1.f4p8,
+inf, nan), with at most one sign; the whole argument must be the number.
+
+Exit status:
+  0  success
+  1  a check that failed, a library that does not load or lacks a routine, a routine
+     that crashed, a file that could not be read, or output that could not be written
+  2  a mistake in the command line
+)";
+
+const char kCheckHelp[] = R"(Usage: vk38if check [--library PATH] [--vectors DIR] [--strict] [--json]
+
+Confirms that the library loads and that its four routines resolve by name (on Windows
+also by ordinals 1 to 4), then calls each routine on the built-in worked results and on
+the bundled vector files, in frames with junk around the inputs and markers in YOUT, and
+compares every output bit for bit. On Windows it runs everything a second time with the
+x87 control word at 0x27F, the 64-bit Windows default.
+
+The viscosity's last bit follows the C runtime's pow (msvcrt.dll's on Windows, the C
+library's on Linux), which may round a power that lies near a midpoint either way. So
+each viscosity case is expected to give the value formed with that same pow, and pow
+itself is reported apart: how many exponents of the vectors it rounds correctly, and
+which it does not.
+
+Vector files are looked for in DIR, else in <program directory>/../share/vk38if/vectors/
+(the install tree and the build tree both have them there). If none is found, check
+says so and runs the built-in worked results alone; it then passes when those pass.
+Each file found is reported as read (with its rows) or NOT READ with the reason (not a
+regular file, larger than 64 MiB, a line longer than 4096 characters, a malformed or
+missing row); check then fails and says which routines were checked on their vectors
+and which on the worked results only.
+
+The report:
+  library        the full path of the file the system loaded, and its version
+  ordinals       (Windows) export ordinals 1 to 4 must be the four names in the order
+                 VK38IF_PUAVMOLW, VK38IF_PUGENTHM, VK38IF_PUGISOW, VK38IF_PUGVISC
+  NOT READ       a vector file that was not read, with the reason; its routine is then
+                 checked on the worked results alone, and check fails
+  case runs      calls made: every case once per pass (twice on Windows)
+  mismatches     case runs whose outputs, ISTAT or inputs differ from what is expected
+  ulp            unit in the last place: the distance between two doubles counted in
+                 doubles, so 1 ulp is a wrong last bit and 0 ulp means identical
+  worst N ulp    the largest distance over every result compared
+  not measurable mismatches that have no distance in ulp: NaN against a number, an
+                 output element written that must be left alone, a wrong ISTAT, or an
+                 input that the routine wrote
+  FAIL           the first few failing cases: their inputs, the element that differs,
+                 and the expected and actual values as %a (hex float), decimal and bits
+  pow            the C runtime's pow: exponents of the vectors for which it returns the
+                 correctly rounded power, and how near a rounding midpoint (halfway
+                 between two doubles) the exact power of the others lies
+
+With --json the same report is one JSON object. A double is {"bits": "<16 hex digits>",
+"value": <number>} (value "nan", "inf" or "-inf" as a string), inputs are named fields
+(T, NC, z; NOUT, L, w, P), counts are integers, and a distance in ulp is a number up to
+2^53 and a decimal string above it. Text that is not UTF-8 is written with U+FFFD.
+
+If a routine crashes, check prints on stderr which routine, which case and which library,
+as "vk38if check: VK38IF_PUGENTHM crashed (access violation) in case mixture_400; library
+PATH", and exits 1.
+
+Options:
+  --library PATH  the library to check (default: beside this program, then ../lib/)
+  --vectors DIR   the directory of the vector files
+  --strict        fail also when pow does not round every power correctly
+  --json          print the report as JSON instead of text
+  -h, --help      this help
+
+Exit status: 0 when everything matches, 1 when anything does not (or the library does
+not load, a name does not resolve, a vector file cannot be read, a routine crashes,
+the report cannot be written, or with --strict pow is not correctly rounded), 2 for a
+mistake in the command line.
+)";
+
+const char kEvalHelp[] = R"(Usage: vk38if eval ROUTINE [OPTIONS]
+
+Calls one routine of the library once, as a host does, and prints each result in the
+shortest decimal that reads back as the same double, with its unit. Only the routine
+called needs to be exported.
+
+ROUTINE (the export names are accepted too):
+  molar-mass       VK38IF_PUAVMOLW  mean molar mass, g/mol          needs --z
+  enthalpy         VK38IF_PUGENTHM  molar enthalpy, kJ/mol          needs --T, --z
+  viscosity        VK38IF_PUGVISC   viscosity, Pa s                 needs --T, --z
+  inverse-loading  VK38IF_PUGISOW   gas-side values p(1..4)         needs --w, --params
+
+Options:
+  --T KELVIN          temperature in K
+  --z A[,B[,C[,D]]]   one to four mole fractions in the order CO2, H2O, N2, O2
+                      (the count NC is their number)
+  --w W1,W2[,W3[,W4]] adsorbed loadings of CO2, H2O, N2, O2
+  --params A1,B1,A2,B2  Langmuir constants of CO2 (a1, b1) and H2O (a2, b2)
+  --nout N            outputs wanted from inverse-loading (default: the number of
+                      loadings given; at most four are written, none for N <= 0)
+  --frame             also print the XIN/IIN/NOUT/IPXIN/IPYOUT layout passed
+  --json              print the call as JSON: routine, library, inputs by name, outputs
+                      and ISTAT, each double as {"bits": ..., "value": ...} as in check
+  --library PATH      the library to load (default: beside this program, then ../lib/)
+  -h, --help          this help
+
+Example:
+  vk38if eval enthalpy --T 500 --z 0.12,0.10,0.75,0.03
+)";
+
+const char kSweepHelp[] = R"(Usage: vk38if sweep --T START:STOP:STEP --z A,B,C,D [--csv] [--library PATH]
+
+Prints the molar mass, the enthalpy and the viscosity of one mixture at the temperatures
+START + k * STEP (each formed in double arithmetic from k), k = 0, 1, ..., up to STOP
+(included when it falls on the grid), as aligned columns, or with --csv as comma-separated
+values under the header
+T_K,molar_mass_g_per_mol,enthalpy_kJ_per_mol,viscosity_Pa_s.
+Numbers are the shortest decimals that read back as the same doubles.
+
+Options:
+  --T START:STOP:STEP  temperatures in K (STEP > 0), or a single temperature
+  --z A,B,C,D          one to four mole fractions in the order CO2, H2O, N2, O2, as in eval
+  --csv                comma-separated values instead of aligned columns
+  --library PATH       the library to load (default: beside this program, then ../lib/)
+  -h, --help           this help
+
+Example:
+  vk38if sweep --T 200:1000:50 --z 0.12,0.10,0.75,0.03 --csv
+)";
+
+}  // namespace vk38if::cli
