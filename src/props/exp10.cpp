@@ -1,19 +1,47 @@
-// exp10.cpp: 10^x correctly rounded to nearest for every double x, in 64-bit integer
-// arithmetic (no floating-point rounding inside, no FMA, no libm), so every build and every
-// platform gives the same bits.
+// exp10.cpp: 10^x correctly rounded to nearest for every double x, without FMA and without
+// libm, so every build and every platform gives the same bits.
 //
-// Method. t = |x| log2(10), as an integer part and a 64-bit fraction of 128 t: 10^x =
-// 2^e * y with y = 2^(j/128) * 2^(u/128) in [1, 2), 128 t = 128 e + j + u, 0 <= u < 1. The fast
-// path forms y in 128-bit fixed point from a table of 2^(j/128) and the degree-7 Taylor
-// polynomial of 2^(u/128) - 1 in 64-bit fixed point, with a proven error below 2^-69 y (bound
-// below), and returns its rounding only when y is more than 2^59 units of 2^-126 (at least
-// 2^-68 y) from the rounding midpoint. Otherwise (about 1 call in 15,000, and the exact case
-// 10^23) the accurate path recomputes 10^x in 256-bit fixed point, then 512, 1024 and 2048
-// bits (Ziv's strategy), each with its own error bound, until the rounding is decided. For x
-// not an integer, 10^x is irrational and lies on no midpoint; for integer x, 10^x is a double
-// (x <= 22), a midpoint (x = 23, kept in a table) or neither.
+// Three paths, each with a proven error bound and a rounding test; the first that decides gives
+// the result.
+// 1. Double path (2^-60 <= |x| < 307, all but about 1 call in 15,000): IEEE-754 double
+//    operations only, every product that must be exact made exact by its operands' bit counts
+//    (no FMA, no Dekker splitting). 10^x = 2^e T 10^r, k = 256 e + j nearest to 256 x log2(10),
+//    T = 2^(j/256) from a table, r = x - k log10(2)/256 by Cody and Waite's reduction,
+//    10^r = 1 + r ln 10 + Q(r) with the linear term in double-double and Q (degree 6) in plain
+//    doubles. Error below 2^-69.3 y (y = T 10^r, bound below); decided when both ends of
+//    +-2^-68 s round alike.
+// 2. Integer path (also the whole range 307 <= |x| where results overflow or are subnormal):
+//    t = |x| log2(10) as an integer part and a 64-bit fraction of 128 t: 10^x = 2^e * y with
+//    y = 2^(j/128) * 2^(u/128) in [1, 2), 128 t = 128 e + j + u, 0 <= u < 1; y in 128-bit fixed
+//    point from a table of 2^(j/128) and the degree-7 Taylor polynomial of 2^(u/128) - 1 in
+//    64-bit fixed point, with a proven error below 2^-69 y (bound below), returned only when y
+//    is more than 2^59 units of 2^-126 (at least 2^-68 y) from the rounding midpoint.
+// 3. Otherwise (about 1 call in 15,000, and the exact case 10^23) the accurate path recomputes
+//    10^x in 256-bit fixed point, then 512, 1024 and 2048 bits (Ziv's strategy), each with its
+//    own error bound, until the rounding is decided. For x not an integer, 10^x is irrational
+//    and lies on no midpoint; for integer x, 10^x is a double (x <= 22), a midpoint (x = 23, kept
+//    in a table) or neither.
 //
-// Fast-path error bound, in y (y >= 1; mulhi truncates, so each product loses below 1 unit):
+// Double-path error bound, absolute, for T_hi in [1, 2) (y >= 0.9986 T_hi):
+//   |r| <= (1/2 + 2^-35) log10(2)/256 < 6.03e-4: k is off the nearest integer by < 2^-35.
+//   r1 = x - k kStep1 exact (k < 2^18 and kStep1's 34 bits; r1 a multiple of ulp(x) below 2^-10,
+//     or x itself, k = 0, for |x| < 2^-11); A_hi rh exact (26 + 27 bits); Fast2Sum exact.
+//   kk = k (kStep2 + kStep3) and rl - kk: the reduction's constant and two roundings,
+//     times A < 4.61 ................................................................. < 2^-78.7
+//   A's and T's table roundings (2^-78 |r|, 2^-106); A_hi r_rest, A_lo rs and the three sums
+//     into `small` (all below 2^-26.5) ................................................. < 2^-78
+//   Q at rs, not r: |rs - r| < 2^-64 + 2^-81, |Q'| < 2^-8.29 ........................ < 2^-72.3 T
+//   Q's evaluation: c2, q0 and q rounded (3 * 2^-52 of P = Q / r^2 >= 2.649), r^2, T_hi r^2
+//     and the product (2^-53 each), the Taylor tail (< 2^-59 of P): 5.85e-16 of
+//     T Q < 9.64e-7 T ................................................................ < 2^-70.6 T
+//   T_lo Q left out ................................................................. < 2^-73.0 T
+//   lo = tq + small rounded, |lo| < 2^-18.98 ............................................ < 2^-72
+//   total: 1.075e-21 T_hi, below 2^-69.3 y. The test's bound s 2^-68 (exact) exceeds it and the
+//   rounding of lo +- bound (< 2^-72) by a factor 2.6, so fl(s + fl(lo + bound)) and
+//   fl(s + fl(lo - bound)) enclose y; when they are equal, rounding is monotonic and y rounds
+//   to that double too. Scaling by 2^e (-1020 <= e <= 1019, the result normal) is exact.
+//
+// Integer-path error bound, in y (y >= 1; mulhi truncates, so each product loses below 1 unit):
 //   128 t from log2(10) * 2^126 (rounded) and the dropped bits: u below 2^-64 + 2^-100 off,
 //     so y off by a factor 2^(2^-64/128) ........................................ < 2^-71.5 y
 //   Taylor truncation, a_8 u^8 = (ln 2 / 128)^8 / 8! .................................. < 2^-75
@@ -351,9 +379,89 @@ inline __attribute__((always_inline)) FastValue fast_path(double x) {
   return out;
 }
 
+// The double path's value y 2^e ~ hi + lo and its verdict, for 2^-60 <= |x| < 307.
+struct DoubleValue {
+  double hi, lo;
+  int e;
+  bool decided;
+  double result;
+};
+
+// The double path (see the header comment), inlined into exp10 (exp10_detail::first is the
+// same for the proof tool). Every product that must be exact is exact by the operands' bit
+// counts, so nothing relies on FMA, and each step is one IEEE-754 double operation.
+inline __attribute__((always_inline)) DoubleValue double_path(double x) {
+  // k = nearest integer to x 256 log2(10) (|k| < 2^18), from the shifter's bits; j = k mod 256.
+  const double t = x * tb::kScaledLog2Of10;
+  const double shifted = t + tb::kShifter;
+  const double kd = shifted - tb::kShifter;
+  const std::uint64_t k_bits = to_bits(shifted) - to_bits(tb::kShifter);  // k mod 2^64
+  const std::uint64_t j = k_bits & 255;
+  // r = x - k L = r1 - kk. r1 = x - k kStep1 is exact: k kStep1 is (19 + 34 bits), and r1 is a
+  // multiple of ulp(x) below 2^-10 in magnitude (x itself when k = 0). k kStep2 is exact too;
+  // kk = k (kStep2 + kStep3), below 2^-28, is rounded.
+  const double k1 = kd * tb::kStep1;
+  const double r1 = x - k1;
+  const double k2 = kd * tb::kStep2;
+  const double k3 = kd * tb::kStep3;
+  const double kk = k2 + k3;
+  const double rs = r1 - kk;
+  // r1 = rh + rl, rh its top 27 bits, so that A_hi rh (26 + 27 bits) is exact.
+  const double rh = from_bits(to_bits(r1) & 0xFFFFFFFFFC000000u);
+  const double rl = r1 - rh;
+  const double r_rest = rl - kk;
+  const double *row = tb::kExp2Ln10[j];
+  const double t_hi = row[0];
+  const double t_lo = row[1];
+  const double a_hi = row[2];
+  const double a_lo = row[3];
+  // y = T 10^r = T + A r + T Q(r), Q(r) = 10^r - 1 - r ln 10. Leading part T_hi + A_hi rh
+  // exactly (Fast2Sum, |T_hi| > |A_hi rh|), the rest, below 2^-18, in plain doubles.
+  const double m = a_hi * rh;
+  const double s = t_hi + m;
+  const double m_part = s - t_hi;
+  const double m_error = m - m_part;
+  const double a_hi_rest = a_hi * r_rest;
+  const double a_lo_r = a_lo * rs;
+  const double small_1 = t_lo + m_error;
+  const double small_2 = a_hi_rest + a_lo_r;
+  const double small = small_1 + small_2;
+  // T_hi Q(rs) = (T_hi rs^2) ((c2 + c3 rs) + rs^2 ((c4 + c5 rs) + rs^2 c6)) (Estrin's scheme).
+  const double r2 = rs * rs;
+  const double t_r2 = t_hi * r2;
+  const double c3r = tb::kC[3] * rs;
+  const double q0 = tb::kC[2] + c3r;
+  const double c5r = tb::kC[5] * rs;
+  const double q1 = tb::kC[4] + c5r;
+  const double c6r2 = tb::kC[6] * r2;
+  const double q12 = q1 + c6r2;
+  const double q12r2 = q12 * r2;
+  const double q = q0 + q12r2;
+  const double tq = t_r2 * q;
+  const double lo = tq + small;
+  // Rounding test: y lies within 2^-68 s of s + lo (the error bound is below 2^-69.3 y, and
+  // lo's own rounding below is covered), so if both ends round alike, so does y.
+  const double bound = s * 0x1p-68;
+  const double lo_up = lo + bound;
+  const double lo_down = lo - bound;
+  const double up = s + lo_up;
+  const double down = s + lo_down;
+  // 2^e, e = (k - j) / 256 in -1020..1019: the result stays normal, and scaling by it is exact.
+  const std::uint64_t e_field = (k_bits - j) << 44;  // e 2^52 mod 2^64
+  const double scale = from_bits(e_field + (std::uint64_t{1023} << 52));
+  const double result = up * scale;
+  const int e = static_cast<int>(static_cast<std::int64_t>(k_bits - j) / 256);
+  return DoubleValue{s, lo, e, up == down, result};
+}
+
 }  // namespace
 
 namespace exp10_detail {
+
+Fast first(double x) {
+  const DoubleValue v = double_path(x);
+  return {v.hi, v.lo, v.e, v.decided, v.result};
+}
 
 Fast fast(double x) {
   const FastValue v = fast_path(x);
@@ -381,11 +489,14 @@ __attribute__((noinline, cold)) double accurate(double x, int *levels) {
 
 }  // namespace exp10_detail
 
-double exp10(double x) {
+namespace {
+
+// Everything but the double path's decided results: the ends, tiny |x|, the integer path and
+// the accurate path. Kept out of line so that exp10's common case saves no registers.
+__attribute__((noinline)) double other_paths(double x, double ax) {
   if (!(x > -330.0 && x < 309.0)) {
     return outside_range(x);  // NaN, +-inf, and beyond either end of the finite range
   }
-  const double ax = x < 0.0 ? -x : x;
   if (ax < 0x1p-60) {
     return 1.0 + x;  // |10^x - 1| < 2^-58: 1 is the nearest double (and the exact 1 at +-0)
   }
@@ -399,6 +510,19 @@ double exp10(double x) {
   }
   int levels = 0;
   return exp10_detail::accurate(x, &levels);
+}
+
+}  // namespace
+
+double exp10(double x) {
+  const double ax = __builtin_fabs(x);
+  if (ax < 307.0 && ax >= 0x1p-60) {
+    const DoubleValue d = double_path(x);  // the common case first (false for NaN)
+    if (d.decided) {
+      return d.result;
+    }
+  }
+  return other_paths(x, ax);
 }
 
 }  // namespace vk38if::props

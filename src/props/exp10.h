@@ -23,6 +23,10 @@ struct Fast {
 };
 Fast fast(double x);
 
+// The double path alone (the first one tried, for 2^-60 <= |x| < 307): the same fields, its
+// hi + lo within 2^-69 * y of 10^x / 2^e.
+Fast first(double x);
+
 // The accurate path alone (Ziv's strategy over 256..2048-bit fixed point), for any x with
 // 2^-60 <= |x|, -330 < x < 309; levels says how many precisions it tried.
 double accurate(double x, int *levels);

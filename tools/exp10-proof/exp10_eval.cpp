@@ -1,9 +1,11 @@
 // exp10_eval: prints the library's exp10 for doubles read from standard input, for the proof
 // tool (prove.py) to check against its oracle. Each input line is a double's bits in hex; each
-// output line is "x_bits result_bits fast_hi_bits fast_lo_bits e path", path f (the fast path
-// decided), a<levels> (the accurate path, after that many precisions) or s (special input).
-// With --search LO HI COUNT SEED it instead evaluates COUNT random doubles in [LO, HI) and
-// prints only those that the fast path leaves undecided.
+// output line is "x_bits result_bits hi_bits lo_bits e path": hi + lo and e the first path's
+// value (the double path for |x| < 307, else the integer path), path d (the double path
+// decided), f (the integer path decided), a<levels> (the accurate path, after that many
+// precisions) or s (special input). With --search LO HI COUNT SEED it instead evaluates COUNT
+// random doubles in [LO, HI) and prints only those that the double or the integer path leaves
+// undecided.
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -35,15 +37,23 @@ void print(double x) {
     std::printf("%016" PRIx64 " %016" PRIx64 " 0 0 0 s\n", bits_of(x), bits_of(result));
     return;
   }
+  // The first path tried: the double path for |x| < 307, else the integer one.
+  const bool double_range = ax < 307.0;
+  const p::exp10_detail::Fast d = double_range ? p::exp10_detail::first(x) : p::exp10_detail::Fast{};
   const p::exp10_detail::Fast f = p::exp10_detail::fast(x);
+  const p::exp10_detail::Fast &shown = double_range ? d : f;
   int levels = 0;
-  if (!f.decided) {
-    p::exp10_detail::accurate(x, &levels);
-  }
   char path[8];
-  std::snprintf(path, sizeof path, f.decided ? "f" : "a%d", levels);
+  if (double_range && d.decided) {
+    std::snprintf(path, sizeof path, "d");
+  } else if (f.decided) {
+    std::snprintf(path, sizeof path, "f");
+  } else {
+    p::exp10_detail::accurate(x, &levels);
+    std::snprintf(path, sizeof path, "a%d", levels);
+  }
   std::printf("%016" PRIx64 " %016" PRIx64 " %016" PRIx64 " %016" PRIx64 " %d %s\n", bits_of(x),
-              bits_of(result), bits_of(f.hi), bits_of(f.lo), f.e, path);
+              bits_of(result), bits_of(shown.hi), bits_of(shown.lo), shown.e, path);
 }
 
 // xorshift64*: a fixed, portable stream of random doubles for the search.
@@ -59,7 +69,9 @@ int search(double lo, double hi, long long count, std::uint64_t seed) {
   for (long long i = 0; i < count; ++i) {
     const double u = static_cast<double>(next(&s) >> 11) * 0x1p-53;
     const double x = lo + (hi - lo) * u;
-    if (!p::exp10_detail::fast(x).decided) {
+    const double ax = x < 0 ? -x : x;
+    const bool double_undecided = ax < 307.0 && !p::exp10_detail::first(x).decided;
+    if (double_undecided || !p::exp10_detail::fast(x).decided) {
       print(x);
     }
   }

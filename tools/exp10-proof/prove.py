@@ -189,6 +189,11 @@ def boundary_inputs():
         xs += neighbours(float((k + mpf(0.5)) / 128 / mpmath.log(10, 2)), 2)
     for j in range(-1080, -1015):
         xs += neighbours(float(j / mpmath.log(10, 2)), 3)
+    # The double path's: 256 x log2(10) half an integer, and its range's ends |x| = 307, 2^-60.
+    for k in list(range(-261000, 261000, 1009)) + [-255, -1, 0, 255]:
+        xs += neighbours(float((k + mpf(0.5)) / 256 / mpmath.log(10, 2)), 2)
+    for t in (307.0, -307.0, 2.0 ** -60, -(2.0 ** -60)):
+        xs += neighbours(t, 5)
     return xs
 
 

@@ -9,6 +9,7 @@ import argparse
 import decimal
 import sys
 from decimal import Decimal as D
+from fractions import Fraction
 
 decimal.getcontext().prec = 900
 
@@ -21,6 +22,8 @@ TAYLOR_DEGREE = 7       # 2^r = sum of (r ln 2)^n / n!, n = 0..7, 0 <= r < 1/128
 MASK = (1 << 64) - 1
 CONST_LIMBS = 36        # fraction limbs of log2(10) and ln 2 for the accurate path
 EXACT_POWERS = 24       # 10^0 .. 10^23 (10^23 is the double nearest to it, ties to even)
+DOUBLE_BITS = 8         # double path: 2^(j/256), j = 0..255
+DOUBLE_DEGREE = 6       # 10^r = sum of (r ln 10)^n / n!, n = 0..6, |r| <= log10(2) / 512
 
 
 def nearest(v):
@@ -38,6 +41,24 @@ def fraction_limbs(v, count):
         limbs.append(limb)
         frac -= limb
     return limbs
+
+
+def round_bits(v, b):
+    """v (a Fraction) rounded to b significant bits, ties to even, as a double (exact)."""
+    if v == 0:
+        return 0.0
+    e = 0
+    a = abs(v)
+    while a >= 2:
+        a /= 2
+        e += 1
+    while a < 1:
+        a *= 2
+        e -= 1
+    m = round(v / Fraction(2) ** (e - b + 1))
+    result = float(m * Fraction(2) ** (e - b + 1))
+    assert Fraction(result) == m * Fraction(2) ** (e - b + 1)
+    return result
 
 
 def hexf(x):
@@ -81,6 +102,43 @@ def render():
     for j in range(1 << TABLE_BITS):
         v = int(((LN2 * j / (1 << TABLE_BITS)).exp() * D(2) ** 127).to_integral_value(decimal.ROUND_HALF_EVEN))
         w(f"    {{0x{v >> 64:016x}, 0x{v & MASK:016x}}},")
+    w("};")
+    w("")
+    n = 1 << DOUBLE_BITS
+    w(f"// Double path. k = nearest integer to x * {n} log2(10) (this constant, rounded), by the")
+    w("// shifter 1.5 * 2^52; r = x - k L, L = log10(2) / 256 = kStep1 + kStep2 + kStep3, where kStep1")
+    w("// and kStep2 have 34 significant bits (k * kStep exact for |k| < 2^19) and kStep3 is rounded.")
+    log10_2 = Fraction(LN2 / LN10)
+    step = log10_2 / n
+    s1 = round_bits(step, 34)
+    s2 = round_bits(step - Fraction(s1), 34)
+    s3 = float(step - Fraction(s1) - Fraction(s2))
+    w(f"inline constexpr double kScaledLog2Of10 = {hexf(nearest(LOG2_10 * n))};")
+    w("inline constexpr double kShifter = 0x1.8p+52;")
+    w(f"inline constexpr double kStep1 = {hexf(s1)};")
+    w(f"inline constexpr double kStep2 = {hexf(s2)};")
+    w(f"inline constexpr double kStep3 = {hexf(s3)};")
+    w(f"// 10^r - 1 - r ln 10 = sum of kC[n] r^n, kC[n] = (ln 10)^n / n! rounded, n = 2..{DOUBLE_DEGREE}")
+    w("// (kC[0] and kC[1] unused).")
+    w(f"inline constexpr double kC[{DOUBLE_DEGREE + 1}] = {{")
+    fact = 1
+    for i in range(DOUBLE_DEGREE + 1):
+        if i > 0:
+            fact *= i
+        w(f"    {hexf(0.0 if i < 2 else nearest(LN10 ** i / fact))},")
+    w("};")
+    w(f"// Rows j = 0..{n - 1}: T = 2^(j/{n}) as {{T_hi, T_lo}} (T_hi nearest, T_lo the rest rounded), then")
+    w("// A = T ln 10 as {A_hi, A_lo} (A_hi to 26 significant bits, A_lo the rest rounded).")
+    w(f"inline constexpr double kExp2Ln10[{n}][4] = {{")
+    ln10 = Fraction(LN10)
+    for j in range(n):
+        t = Fraction((LN2 * j / n).exp())
+        th = float(t)
+        tl = float(t - Fraction(th))
+        a = t * ln10
+        ah = round_bits(a, 26)
+        al = float(a - Fraction(ah))
+        w(f"    {{{hexf(th)}, {hexf(tl)}, {hexf(ah)}, {hexf(al)}}},")
     w("};")
     w("")
     w(f"// Accurate path: {CONST_LIMBS} fraction limbs (most significant first, truncated) of")
