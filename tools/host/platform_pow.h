@@ -36,8 +36,23 @@ inline PlatformPow platform_pow() {
   p.origin = p.function ? "msvcrt.dll" : "msvcrt.dll exports no pow";
 #else
   // The library's reference to pow is bound in the global scope first, in load order: the
-  // executable, LD_PRELOAD objects, then their dependencies (the C math library).
+  // executable, LD_PRELOAD objects, then their dependencies (the C math library). On glibc
+  // x86-64 that reference asks for the first version of pow, GLIBC_2.2.5 (so that the library
+  // loads on releases before 2.29), and an unversioned pow of an object ahead of the C
+  // library (an LD_PRELOAD shim) takes it too. dlvsym never returns such an unversioned pow,
+  // so: the first pow of the scope, unless it comes from the object that also defines the
+  // versioned one, which is then the function bound.
   void *found = dlsym(RTLD_DEFAULT, "pow");
+#if defined(__GLIBC__) && defined(__x86_64__)
+  if (void *versioned = dlvsym(RTLD_DEFAULT, "pow", "GLIBC_2.2.5")) {
+    Dl_info first{};
+    Dl_info bound{};
+    if (!found || (dladdr(found, &first) && dladdr(versioned, &bound) &&
+                   first.dli_fbase == bound.dli_fbase)) {
+      found = versioned;
+    }
+  }
+#endif
   if (!found) {
     p.origin = "no pow in the process's global scope";
     return p;
