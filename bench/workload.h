@@ -336,23 +336,11 @@ void for_each_scaled_routine(const Subjects &s, Visit visit) {
   visit("enthalpy", MixtureCalls(s.routines.enthalpy, kT));
 }
 
-namespace detail {
-
-template <class Case, size_t N>
-const Case &worked_case(const Case (&table)[N], const char *name) {
-  for (const Case &c : table) {
-    if (std::strcmp(c.name, name) == 0) return c;
-  }
-  return table[0];
-}
-
-}  // namespace detail
-
 // Checks that the benchmark's frames give the worked results, so that what is timed is the
 // ordinary evaluation and not, say, a zero count that reads nothing. "" when all agree, else
 // the first difference.
 inline std::string check_routines(const host::Routines &routines) {
-  using detail::worked_case;
+  using host::worked_case;
   constexpr auto kT = MixtureInputs::kTemperatureAndComposition;
   std::string wrong;
   auto check = [&wrong](const char *what, double expected, double actual) {

@@ -22,7 +22,10 @@ option(VK38IF_NO_UNDEFINED "Link the libraries with -Wl,--no-undefined" ON)
 # and fini arrays.
 # Two builds from different directories give the same bytes: no timestamp in the PE headers
 # or the export table, and no build directory in the objects.
+# WITH_START_UP_CODE (test-only builds): the C runtime's usual start-up code instead, with its
+# DllMain or constructors, and the runtime's own libraries.
 function(vk38if_host_library target)
+  cmake_parse_arguments(ARG "WITH_START_UP_CODE" "" "" ${ARGN})
   target_compile_features(${target} PRIVATE cxx_std_17)
   vk38if_exact_floating_point(${target})
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
@@ -48,11 +51,19 @@ function(vk38if_host_library target)
     # The stack protector's guard and failure handler live in mingw-w64's runtime, which is
     # not linked; a routine that needed anything else from it fails to link instead.
     target_compile_options(${target} PRIVATE -fno-stack-protector)
-    target_link_options(${target} PRIVATE -nostdlib -Wl,--entry=vk38if_dll_entry
+    if(ARG_WITH_START_UP_CODE)
+      target_link_options(${target} PRIVATE -static-libgcc)
+    else()
+      target_link_options(${target} PRIVATE -nostdlib -Wl,--entry=vk38if_dll_entry)
+      target_link_libraries(${target} PRIVATE msvcrt)
+    endif()
+    target_link_options(${target} PRIVATE
       -Wl,--no-insert-timestamp -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat)
-    target_link_libraries(${target} PRIVATE msvcrt)
   else()
-    target_link_options(${target} PRIVATE -nostartfiles
+    if(NOT ARG_WITH_START_UP_CODE)
+      target_link_options(${target} PRIVATE -nostartfiles)
+    endif()
+    target_link_options(${target} PRIVATE
       -Wl,--as-needed -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack)
     if(VK38IF_NO_UNDEFINED)
       target_link_options(${target} PRIVATE -Wl,--no-undefined)

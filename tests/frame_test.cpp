@@ -9,6 +9,7 @@
 
 #include "support/assertions.h"
 #include "support/linked.h"
+#include "worked_results.h"
 
 namespace vk38if::test {
 namespace {
@@ -19,6 +20,14 @@ constexpr double N = kNaN;
 const double M = kMarker;
 constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kHugeNegative = std::numeric_limits<std::int64_t>::min();
+
+// The worked results these frames give, from the table; the frames here are laid out by hand.
+const double kMolarMassTenths = worked_case(kMolarMassCases, "tenths").expected;
+const double kEnthalpy400 = worked_case(kEnthalpyCases, "mixture_400").expected;
+const double kEnthalpy500 = worked_case(kEnthalpyCases, "mixture_500").expected;
+const double kViscosityTenths300 = worked_case(kViscosityCases, "tenths_300").expected;
+const double kViscosity400 = worked_case(kViscosityCases, "mixture_400").expected;
+const double *const kFourOutputs = worked_case(kInverseLoadingCases, "four_outputs").y;
 
 struct FrameCase {
   const char *name;
@@ -31,28 +40,28 @@ struct FrameCase {
 const FrameCase kFrameCases[] = {
     {"molar_mass_input_after_junk_output_in_middle", Routine::kMolarMass,
      {{N, N, 0.1, 0.2, 0.3, 0.4, N}, {4}, {M, M, M}, 99, {3}, {2}, kStatusPreset},
-     {M, 29.2075, M}},
+     {M, kMolarMassTenths, M}},
     {"enthalpy_inputs_out_of_order_unread_position_huge", Routine::kEnthalpy,
      {{N, N, 0.12, 0.10, 0.75, 0.03, N, N, 400, N}, {4}, {M, M, M}, 99, {9, kHuge, 3}, {3},
       kStatusPreset},
-     {M, M, 3.9651375153329367}},
+     {M, M, kEnthalpy400}},
     {"viscosity_inputs_out_of_order_unread_position_huge", Routine::kViscosity,
      {{N, N, 0.12, 0.10, 0.75, 0.03, N, N, 400, N}, {4}, {M, M, M}, 99, {9, kHugeNegative, 3},
       {1}, kStatusPreset},
-     {3.846119502069488e-05, M, M}},
+     {kViscosity400, M, M}},
     {"inverse_loading_scattered_inputs_unread_positions_huge", Routine::kInverseLoading,
      {{N, 3, 1, 4, 2, N, N, N, 1, 1, 1, 0, N}, {-9, 2, 123456}, {M, M, M, M, M, M}, 4,
       {kHugeNegative, kHuge, 9, 2, -77}, {2}, kStatusPreset},
-     {M, 2, 0.5, 9999999866.485682, 0, M}},
+     {M, kFourOutputs[0], kFourOutputs[1], kFourOutputs[2], kFourOutputs[3], M}},
     // A count above four is taken as four: z(5) and z(6) are NaN and never read.
     {"molar_mass_count_six", Routine::kMolarMass,
-     {{0.1, 0.2, 0.3, 0.4, N, N}, {6}, {M}, 99, {1}, {1}, kStatusPreset}, {29.2075}},
+     {{0.1, 0.2, 0.3, 0.4, N, N}, {6}, {M}, 99, {1}, {1}, kStatusPreset}, {kMolarMassTenths}},
     {"enthalpy_count_six", Routine::kEnthalpy,
      {{500, N, 0.12, 0.10, 0.75, 0.03, N, N}, {6}, {M}, 99, {1, 2, 3}, {1}, kStatusPreset},
-     {7.2676133935374985}},
+     {kEnthalpy500}},
     {"viscosity_count_six", Routine::kViscosity,
      {{300, N, 0.1, 0.2, 0.3, 0.4, N, N}, {6}, {M}, 99, {1, 2, 3}, {1}, kStatusPreset},
-     {0.0001778662482184425}},
+     {kViscosityTenths300}},
     // A negative count is a zero count: +0.0 stored, nothing of XIN read, ISTAT set.
     {"molar_mass_negative_count", Routine::kMolarMass,
      {{N, N, N, N}, {-5}, {M}, 99, {1}, {1}, kStatusPreset}, {0.0}},
@@ -92,7 +101,8 @@ TEST(InverseLoadingFrame, ArgumentsEightToElevenAreNeverRead) {
     Frame f{{N, N, 1, 1, 1, 0, 3, 1, 4, 2, N}, {-9, 2, 123456}, {M, M, M, M, M}, 4,
             {1, 2, 3, 7, 11}, {1}, kStatusPreset};
     call(linked_routines(), Routine::kInverseLoading, f, extra);
-    EXPECT_TRUE(outputs_match({2, 0.5, 9999999866.485682, 0, M}, f));
+    EXPECT_TRUE(outputs_match(
+        {kFourOutputs[0], kFourOutputs[1], kFourOutputs[2], kFourOutputs[3], M}, f));
   }
 }
 

@@ -12,6 +12,7 @@
 #include <limits>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "support/assertions.h"
@@ -215,27 +216,42 @@ std::vector<GuardCase> guard_cases() {
   for (const WorkedCall &c : host::worked_calls()) {
     cases.push_back({c.name, c.routine, c.frame, c.expected});
   }
+  // A worked row again with another count: its result stands.
+  auto recounted = [](const auto &table, const char *row, std::int64_t count, const char *name) {
+    auto c = host::worked_case(table, row);
+    c.name = name;
+    if constexpr (std::is_same_v<std::decay_t<decltype(c)>, LoadingCase>) {
+      c.nout = count;
+    } else {
+      c.nc = count;
+    }
+    return c;
+  };
   const std::pair<Routine, MixtureCase> mixtures[] = {
-      {Routine::kMolarMass, {"molar_mass_count_six", 0, 6, {0.1, 0.2, 0.3, 0.4, N, N}, 29.2075}},
+      {Routine::kMolarMass, recounted(host::kMolarMassCases, "tenths", 6, "molar_mass_count_six")},
       {Routine::kViscosity,
-       {"viscosity_count_six", 300, 6, {0.1, 0.2, 0.3, 0.4, N, N}, 0.0001778662482184425}},
+       recounted(host::kViscosityCases, "tenths_300", 6, "viscosity_count_six")},
       {Routine::kMolarMass,
-       {"molar_mass_largest_count", 0, kMax, {0.1, 0.2, 0.3, 0.4, N, N}, 29.2075}},
+       recounted(host::kMolarMassCases, "tenths", kMax, "molar_mass_largest_count")},
       {Routine::kEnthalpy,
-       {"enthalpy_largest_count", 500, kMax, {0.12, 0.10, 0.75, 0.03, N, N}, 7.2676133935374985}},
+       recounted(host::kEnthalpyCases, "mixture_500", kMax, "enthalpy_largest_count")},
       {Routine::kViscosity,
-       {"viscosity_largest_count", 300, kMax, {0.1, 0.2, 0.3, 0.4, N, N}, 0.0001778662482184425}},
-      {Routine::kMolarMass, {"molar_mass_most_negative_count", N, kMin, {N, N, N, N, N, N}, 0.0}},
-      {Routine::kEnthalpy, {"enthalpy_most_negative_count", N, kMin, {N, N, N, N, N, N}, 0.0}},
-      {Routine::kViscosity, {"viscosity_most_negative_count", N, kMin, {N, N, N, N, N, N}, 0.0}},
+       recounted(host::kViscosityCases, "tenths_300", kMax, "viscosity_largest_count")},
+      {Routine::kMolarMass,
+       recounted(host::kMolarMassCases, "negative_count", kMin, "molar_mass_most_negative_count")},
+      {Routine::kEnthalpy,
+       recounted(host::kEnthalpyCases, "negative_count", kMin, "enthalpy_most_negative_count")},
+      {Routine::kViscosity,
+       recounted(host::kViscosityCases, "negative_count", kMin, "viscosity_most_negative_count")},
   };
   for (const auto &[r, c] : mixtures) {
     cases.push_back({c.name, r, host::mixture_frame(r, c), host::mixture_expected(c)});
   }
+  const LoadingCase &four_outputs = host::worked_case(host::kInverseLoadingCases, "four_outputs");
   const LoadingCase loadings[] = {
-      {"inverse_loading_largest_nout", kMax, 2, {1, 1, 1, 0}, {3, 1, 4, 2, N, N}, 4,
-       {2, 0.5, 9999999866.485682, 0}},
-      {"inverse_loading_most_negative_nout", kMin, 2, {N, N, N, N}, {N, N, N, N, N, N}, 0, {}},
+      recounted(host::kInverseLoadingCases, "four_outputs", kMax, "inverse_loading_largest_nout"),
+      recounted(host::kInverseLoadingCases, "negative_outputs", kMin,
+                "inverse_loading_most_negative_nout"),
   };
   for (const LoadingCase &c : loadings) {
     cases.push_back(
@@ -251,9 +267,8 @@ std::vector<GuardCase> guard_cases() {
   wide.xin[6 + kLd] = 4;  // a2
   wide.xin[7 + kLd] = 2;  // b2
   wide.ipxin = {1, 2, 3, 7, 7 + 2 * kLd};
-  const std::vector<double> four_outputs{2, 0.5, 9999999866.485682, 0, kMarker, kMarker};
   cases.push_back({"inverse_loading_leading_dimension_1024", Routine::kInverseLoading, wide,
-                   four_outputs});
+                   host::loading_expected(four_outputs)});
   return cases;
 }
 

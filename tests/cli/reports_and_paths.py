@@ -37,6 +37,7 @@ def flipped(x):
     return "%016X" % (struct.unpack("<Q", struct.pack("<d", x))[0] ^ 1)
 
 
+# Worked results, copied from tools/host/worked_results.h (tenths, equal_quarters_298).
 TENTHS_M = 29.2075                  # molar mass, z = 0.1 0.2 0.3 0.4
 QUARTERS_298_H = 0.808596703932835  # enthalpy at 298.15 K, z = 0.25 x 4
 

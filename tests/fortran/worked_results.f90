@@ -1,6 +1,8 @@
 ! worked_results.f90: calls the four routines through the Fortran interfaces of vk38if.f90 on
 ! worked results and compares every output bit for bit. The inputs sit among NaN junk and the
 ! outputs between markers, so a routine that reads or writes the wrong element fails here.
+! The expected values are copies of rows of tools/host/worked_results.h (tenths,
+! three_components, mixture_500, equal_quarters_300, four_outputs, grouping_shows).
 program worked_results
   use, intrinsic :: iso_c_binding, only: c_double, c_int64_t, c_funptr, c_funloc, &
                                          c_f_procpointer

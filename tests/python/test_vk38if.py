@@ -44,6 +44,8 @@ class Binding(unittest.TestCase):
                              f"expected {expected!r} ({expected.hex()}), got {actual!r} "
                              f"({actual.hex()})")
 
+    # The expected values in the next two tests are copies of rows of the worked-result
+    # tables in tools/host/worked_results.h, which the C++ tests and `vk38if check` read.
     def test_mixture_worked_results(self):
         cases = [
             ("molar_mass", [0.1, 0.2, 0.3, 0.4], 29.2075),

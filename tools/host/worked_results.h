@@ -7,6 +7,8 @@
 #define VK38IF_TOOLS_WORKED_RESULTS_H
 
 #include <cstdint>
+#include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,15 @@ inline const LoadingCase kInverseLoadingCases[] = {
      {0.3571428571428571, 1.4285714285714286, 0, 0}},
 };
 #undef VK38IF_P
+
+// The row of a table named name; a name that no row has is a fault of the caller.
+template <class Case, size_t N>
+const Case &worked_case(const Case (&table)[N], const char *name) {
+  for (const Case &c : table) {
+    if (std::strcmp(c.name, name) == 0) return c;
+  }
+  throw std::invalid_argument(std::string("no worked case named ") + name);
+}
 
 // The frames and expected YOUT of a table row (layouts in host_frame.h).
 inline Frame mixture_frame(Routine r, const MixtureCase &c) {

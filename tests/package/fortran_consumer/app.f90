@@ -1,5 +1,5 @@
 ! app.f90: the enthalpy of flue gas at 500 K through the installed Fortran interfaces, and the
-! worked result's bits.
+! worked result's bits (mixture_500, copied from tools/host/worked_results.h).
 program app
   use, intrinsic :: iso_c_binding, only: c_double, c_int64_t
   use vk38if
