@@ -28,8 +28,11 @@ import subprocess
 import sys
 import time
 
-import mpmath
-from mpmath import mpf
+try:
+    import mpmath
+    from mpmath import mpf
+except ImportError:
+    sys.exit("prove.py: needs mpmath (Debian: apt-get install python3-mpmath)")
 
 VIS_A = (578.08, 658.25, 90.3, 85.68)
 VIS_B = (185.24, 283.16, 46.14, 51.5)
