@@ -72,7 +72,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/archive/README.md ${PROJECT_SOURCE_DIR}
         DESTINATION ${VK38IF_DOC_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/examples/host.c DESTINATION ${VK38IF_DOC_DIR}/examples)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${VK38IF_DOC_DIR}/docs
-        FILES_MATCHING PATTERN "*.md" PATTERN "*.svg" PATTERN plot EXCLUDE
+        FILES_MATCHING PATTERN "*.md" PATTERN "*.svg" PATTERN "*.png" PATTERN plot EXCLUDE
         PATTERN archive EXCLUDE)
 
 # find_package(vk38if): the imported target vk38if::vk38if, relocatable with the tree.
@@ -102,6 +102,13 @@ set(CPACK_PACKAGE_VENDOR "vk38if developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/docs/archive/README.md)
+# The Linux archive's README also at its top, where a user looks first, and not in an
+# installed tree (/usr/local/README.md): CPack runs this script in its staging tree alone.
+if(NOT WIN32)
+  file(WRITE ${PROJECT_BINARY_DIR}/archive_readme.cmake
+       "file(INSTALL \"${PROJECT_SOURCE_DIR}/docs/archive/README.md\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")\n")
+  set(CPACK_INSTALL_SCRIPTS ${PROJECT_BINARY_DIR}/archive_readme.cmake)
+endif()
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
