@@ -16,8 +16,9 @@ import sys
 
 
 def tracked_folders(source_dir):
-    files = subprocess.run(["git", "-C", source_dir, "ls-files", "-z"], check=True,
-                           capture_output=True, text=True).stdout.split("\0")
+    # safe.directory: a clone made by another user than the one that runs the tests.
+    files = subprocess.run(["git", "-c", "safe.directory=*", "-C", source_dir, "ls-files", "-z"],
+                           check=True, capture_output=True, text=True).stdout.split("\0")
     folders = set()
     for path in filter(None, files):
         parts = path.split("/")[:-1]
