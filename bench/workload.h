@@ -22,7 +22,7 @@
 #include "find_crt_pow.h"
 #include "library_loader.h"
 #include "props/constants.h"
-#include "props/platform_pow.h"  // the pow the library calls, bound as it binds it
+#include "props/pow_import.h"  // the pow the library calls, imported as it imports it
 #include "summary.h"
 #include "worked_results.h"
 
