@@ -1,7 +1,7 @@
 # run_csharp.cmake: compiles the C# binding with its example and the vector walk (mcs), runs
 # them under mono against the built library, and compares the walk's output with that of the
 # same walk in C++ (vk38if_vector_rows) byte for byte; the example must print the worked results.
-#   cmake -DMCS=<mcs> -DMONO=<mono> -DBINDING_DIR=<bindings/csharp> -DTEST_DIR=<tests/csharp>
+#   cmake -DMCS=<mcs> -DMONO=<mono> -DBINDING_DIR=<bindings/csharp> -DTEST_DIR=<tests/bindings>
 #         -DLIBRARY_DIR=<folder of libvk38if.so> -DREFERENCE=<vk38if_vector_rows>
 #         -DVECTOR_DIR=<tests/vectors> -DWORK_DIR=<dir> -P run_csharp.cmake
 function(fail)
