@@ -21,7 +21,8 @@
 #   VK38IF_PYTHON              found            VK38IF_BUILD_PYTHON; empty: the first python3 that
 #                                               has setuptools, wheel and build (python/CMakeLists.txt)
 # Programs that the tests find on PATH by themselves are no options: VK38IF_PYTHON3 (tests/cli),
-# VK38IF_PKG_CONFIG (tests/package), VK38IF_MCS and VK38IF_MONO (tests/bindings).
+# VK38IF_PKG_CONFIG (tests/package), VK38IF_MCS and VK38IF_MONO (tests/bindings), VK38IF_GNUPLOT
+# (cmake/Vk38ifDocs.cmake).
 
 # The parts of the build.
 option(VK38IF_BUILD_TESTS "Build the test suite" ${PROJECT_IS_TOP_LEVEL})
