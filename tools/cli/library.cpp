@@ -1,6 +1,7 @@
 // library.cpp: finding, loading and naming the library.
 #include "library.h"
 
+#include "crash_guard.h"
 #include "errors.h"
 #include "files.h"
 #include "utf8.h"
@@ -97,7 +98,10 @@ LoadedLibrary open_library(const std::string &path) {
     return l;
   }
 #if defined(_WIN32)
-  l.library = std::make_unique<host::Library>(widen(path));
+  {
+    const LoadGuardScope guard(path.c_str());
+    l.library = std::make_unique<host::Library>(widen(path));
+  }
   if (!l.library->loaded()) {
     // Some messages hold a "%1" for the file name, which the caller prints already.
     std::string message = system_message(l.library->error_code());
@@ -108,7 +112,10 @@ LoadedLibrary open_library(const std::string &path) {
     return l;
   }
 #else
-  l.library = std::make_unique<host::Library>(path);
+  {
+    const LoadGuardScope guard(path.c_str());
+    l.library = std::make_unique<host::Library>(path);
+  }
   if (!l.library->loaded()) {
     // dlerror() starts with the path, which the caller prints already.
     l.error = l.library->error();
