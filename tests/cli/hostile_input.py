@@ -234,7 +234,7 @@ def cases(a):
          + r"\ncheck: FAILED: the library does not load\n$", "^$"),
         ("library_that_does_not_exist", False, None, ["eval", "molar-mass", "--z", "1", "--library", "/nonexistent.so"], 1, "^$",
          r"^vk38if eval: cannot load /nonexistent\.so: No such file or directory\n$"),
-    ] + load_fault_cases(a)
+    ] + silent_library_cases(a) + load_fault_cases(a)
 
 
 def run(a, name, extra, args, work, seconds):
