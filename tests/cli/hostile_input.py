@@ -28,6 +28,8 @@ PEAK_RSS_MB = 400     # peak resident memory of the tool, unless a case sets its
 ADDRESS_LIMIT_MB = 2048  # address space, so that a blow-up fails fast instead of swapping
 VECTOR_FILES = ["molar_mass.txt", "enthalpy.txt", "viscosity.txt", "inverse_loading.txt"]
 CAP = 64 << 20        # the largest vector file the tool reads
+# The order of the files in check's report: that of the routines' export ordinals.
+REPORT_ORDER = ["molar_mass.txt", "enthalpy.txt", "inverse_loading.txt", "viscosity.txt"]
 
 
 def vectors_with(base, work, name, make):
@@ -199,6 +201,15 @@ def cases(a):
          r"^vk38if check: VK38IF_PUGENTHM crashed \(access violation\) in case mixture_400; library [^\n]*vk38if_crashing[^\n]*\n$"),
         ("stack_overflow_in_the_library", True, lambda base, work: ["--library", a.stack_overflow], ["check"], 1, "^$",
          r"^vk38if check: VK38IF_PUGENTHM crashed \(stack overflow\) in case mixture_400; library [^\n]*vk38if_stack_overflow[^\n]*\n$"),
+        # Bounded memory with valid files too, which are held for the whole check: one file
+        # just under the limit, then all four.
+        ("valid_molar_mass_file_at_the_limit", True,
+         lambda base, work: ["--vectors", vectors_with(base, work, "molar_mass.txt", at_the_limit(base, "molar_mass.txt"))],
+         ["check"], 0, lambda: r"\n +molar_mass\.txt: %d rows\n.*\ncheck: passed: " % ROWS_AT_THE_LIMIT["molar_mass.txt"], "^$",
+         {"peak_mb": 250, "seconds": 60}),
+        ("four_valid_files_at_the_limit", True, all_at_the_limit, ["check"], 0,
+         lambda: "".join(r"\n +%s: %d rows" % (re.escape(n), ROWS_AT_THE_LIMIT[n]) for n in REPORT_ORDER)
+         + r"\n.*\ncheck: passed: ", "^$", {"peak_mb": 400, "seconds": 180}),
         ("check_to_full_disk", False, None, ["check", ">/dev/full"], 1, "",
          r"^vk38if check: cannot write to standard output: No space left on device\n$"),
         ("check_json_to_full_disk", False, None, ["check", "--json", ">/dev/full"], 1, "",
