@@ -17,7 +17,7 @@ volatile bool g_stop = false;
 // turned into a loop.
 __attribute__((noinline)) double deeper(double x) {
   volatile char block[1024];
-  block[0] = static_cast<char>(x);
+  block[0] = 1;
   if (g_stop) return x;
   return deeper(x + 1.0) + block[0];
 }
