@@ -61,17 +61,6 @@ void report_while_loading(const char *what, const char *detail) {
   write_stderr("\n");
 }
 
-// Registered once, it does nothing unless the library's start-up code calls exit(): then the
-// process ends here, before any other atexit handler or stdio flush runs.
-void on_exit_while_loading() {
-  if (!g_loading) return;
-  report_while_loading("called exit()", nullptr);
-#if defined(_WIN32)
-  TerminateProcess(GetCurrentProcess(), kExitedWhileLoading);
-#endif
-  _exit(kExitedWhileLoading);
-}
-
 void report(const char *what) {
   write_stderr(g_command);
   write_stderr(": ");
@@ -83,6 +72,18 @@ void report(const char *what) {
   write_stderr("; library ");
   write_stderr(g_library);
   write_stderr("\n");
+}
+
+// Registered once, it does nothing unless the library's start-up code calls exit(): then it
+// says so and ends the process at once with a status of its own, whatever exit() was given.
+void on_exit_while_loading() {
+  if (!g_loading) return;
+  report_while_loading("called exit()", nullptr);
+#if defined(_WIN32)
+  TerminateProcess(GetCurrentProcess(), kExitedWhileLoading);
+#else
+  _exit(kExitedWhileLoading);
+#endif
 }
 
 #if defined(_WIN32)

@@ -1,5 +1,6 @@
 // vector_file.h: reads the bulk test vectors of tests/vectors/ (one text file per routine)
-// into rows, and turns a row into the host call frame and the YOUT expected after the call.
+// into rows, or into a compact table of them (VectorTable, for files of hundreds of thousands
+// of rows), and turns a row into the host call frame and the YOUT expected after the call.
 //
 // File format. Lines starting with '#' are the header, blank lines are ignored, every other
 // line is a data row of fields separated by single spaces: counts (NC, NOUT, L) in signed
