@@ -5,6 +5,7 @@ its one-line message and its documented exit status.
   hostile_input.py --tool PROGRAM [--emulator WINE_RUN] --vectors DIR --crashing LIB
                    --stack-overflow LIB --only-molar-mass LIB --writes-nothing LIB
                    --status-zero LIB --crash-on-load LIB --exit-on-load LIB [--sanitized]
+                   [--thread-sanitizer]
 
 Under an emulator (Wine) only the cases that the emulator passes through unchanged run: the
 file cases and the faulty libraries. Expected values are worked results, not output of the
@@ -317,12 +318,16 @@ def main():
     parser.add_argument("--crash-on-load", required=True)
     parser.add_argument("--exit-on-load", required=True)
     parser.add_argument("--sanitized", action="store_true")
+    # ThreadSanitizer's runtime takes over a fault on an overflowed stack and dies of it.
+    parser.add_argument("--thread-sanitizer", action="store_true")
     a = parser.parse_args()
     a.emulator = [a.emulator] if a.emulator else []
     failed = 0
     ran = 0
     for name, file_case, setup, args, status, out_re, err_re, *limits in cases(a):
         if a.emulator and not file_case:
+            continue
+        if a.thread_sanitizer and name == "stack_overflow_in_the_library":
             continue
         limits = limits[0] if limits else {}
         peak_limit = limits.get("peak_mb", PEAK_RSS_MB) * (4 if a.sanitized else 1)

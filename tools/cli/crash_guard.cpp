@@ -12,6 +12,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
 #endif
@@ -82,7 +83,9 @@ void on_exit_while_loading() {
 #if defined(_WIN32)
   TerminateProcess(GetCurrentProcess(), kExitedWhileLoading);
 #else
-  _exit(kExitedWhileLoading);
+  // The system call itself: a sanitizer's _exit would first run its own checks, which a
+  // process stopped inside dlopen fails.
+  syscall(SYS_exit_group, kExitedWhileLoading);
 #endif
 }
 
