@@ -66,8 +66,22 @@ if(VK38IF_WHEEL)
 endif()
 
 # The user's README (docs/archive/README.md: what is in the archive, how to check it and call
-# the library), not the developers' README.md, whose commands need the source tree.
-install(FILES ${PROJECT_SOURCE_DIR}/docs/archive/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+# the library), not the developers' README.md, whose commands need the source tree. A line
+# under its title names the build's variant.
+file(READ ${PROJECT_SOURCE_DIR}/docs/archive/README.md VK38IF_ARCHIVE_README)
+if(VK38IF_POW10 STREQUAL "exact")
+  set(VK38IF_VARIANT_LINE "This is the exact build (${VK38IF_VARIANT_TEXT}): the viscosity \
+uses the library's own correctly rounded power of ten, so every result has the same bits on \
+Linux and Windows.")
+else()
+  set(VK38IF_VARIANT_LINE "This is the crt build (${VK38IF_VARIANT_TEXT}): the viscosity's \
+power of ten comes from the C runtime's pow, so its last bit can differ between Linux and \
+Windows; the exact build, in the archives named `-exact-`, gives the same bits on both.")
+endif()
+string(REGEX REPLACE "^(# [^\n]*\n)" "\\1\n${VK38IF_VARIANT_LINE}\n" VK38IF_ARCHIVE_README
+       "${VK38IF_ARCHIVE_README}")
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/archive/README.md CONTENT "${VK38IF_ARCHIVE_README}")
+install(FILES ${PROJECT_BINARY_DIR}/archive/README.md ${PROJECT_SOURCE_DIR}/LICENSE
               ${PROJECT_SOURCE_DIR}/CHANGELOG.md
         DESTINATION ${VK38IF_DOC_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/examples/host.c DESTINATION ${VK38IF_DOC_DIR}/examples)
@@ -95,13 +109,15 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/vk38if.pc.in ${PROJECT_BINARY_DIR}/vk
 install(FILES ${PROJECT_BINARY_DIR}/vk38if.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # CPack: vk38if-<version>-win64.zip and vk38if-<version>-linux-x86_64.tar.gz; an exact build
-# (VK38IF_POW10=exact) names its own, vk38if-<version>-win64-exact.zip and
-# vk38if-<version>-linux-x86_64-exact.tar.gz, with the same file names inside.
+# (VK38IF_POW10=exact) names its own, vk38if-<version>-exact-win64.zip and
+# vk38if-<version>-exact-linux-x86_64.tar.gz, with the same file names inside. The Linux
+# archive has the README at its top as well as in share/doc/vk38if (an installed tree keeps it
+# in share/doc/vk38if alone).
 set(CPACK_PACKAGE_NAME vk38if)
 set(CPACK_PACKAGE_VENDOR "vk38if developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/docs/archive/README.md)
+set(CPACK_RESOURCE_FILE_README ${PROJECT_BINARY_DIR}/archive/README.md)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
@@ -109,10 +125,17 @@ else()
   set(CPACK_GENERATOR TGZ)
   set(CPACK_SYSTEM_NAME linux-${CMAKE_SYSTEM_PROCESSOR})
 endif()
+set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION})
 if(VK38IF_POW10 STREQUAL "exact")
-  string(APPEND CPACK_SYSTEM_NAME -exact)
+  string(APPEND CPACK_PACKAGE_FILE_NAME -exact)
 endif()
-set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
+string(APPEND CPACK_PACKAGE_FILE_NAME -${CPACK_SYSTEM_NAME})
+if(NOT WIN32)
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/archive/readme_at_top.cmake CONTENT [[
+file(INSTALL "@PROJECT_BINARY_DIR@/archive/README.md" DESTINATION "${CMAKE_INSTALL_PREFIX}")
+]] @ONLY)
+  set(CPACK_INSTALL_SCRIPTS ${PROJECT_BINARY_DIR}/archive/readme_at_top.cmake)
+endif()
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR "")
