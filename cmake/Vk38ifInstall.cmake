@@ -1,7 +1,9 @@
 # Vk38ifInstall.cmake: what `cmake --install` lays out, and the CPack archives made from it.
 #   include/                 vk38if.h, vk38if.f90
-#   lib/                     libvk38if.so* (Linux); vk38if.lib, the import library, and vk38if.def (Windows)
-#   bin/                     vk38if.dll (Windows), the vk38if tool
+#   lib/                     libvk38if.so* (Linux); on Windows the import libraries, vk38if.lib for
+#                            MSVC-ABI linkers and libvk38if.dll.a for GNU ld, and vk38if.def
+#   bin/                     vk38if.dll (Windows; with vk38if.pdb from an MSVC-ABI build), the
+#                            vk38if tool
 #   lib/cmake/vk38if/        vk38ifConfig.cmake, vk38ifConfigVersion.cmake, vk38ifTargets*.cmake
 #   lib/pkgconfig/vk38if.pc
 #   share/vk38if/vectors/    the test vectors that `vk38if check` runs
@@ -47,6 +49,11 @@ endif()
 if(WIN32)
   # With the .def a user of another toolchain can make an import library of their own.
   install(FILES ${PROJECT_SOURCE_DIR}/src/frame/vk38if.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  if(MSVC)
+    install(FILES $<TARGET_PDB_FILE:vk38if> DESTINATION ${CMAKE_INSTALL_BINDIR})
+  else()
+    install(FILES $<TARGET_LINKER_FILE_DIR:vk38if>/vk38if.lib DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  endif()
 endif()
 
 # The command-line tool finds the library beside itself or in ../lib, and the vectors in

@@ -124,5 +124,5 @@ function(vk38if_msvc_host_library target)
   target_link_libraries(${target} PRIVATE ${pow_library})
   target_link_options(${target} PRIVATE /NODEFAULTLIB /ENTRY:vk38if_dll_entry
     /DYNAMICBASE /HIGHENTROPYVA /NXCOMPAT /DEBUG /OPT:REF /OPT:ICF /INCREMENTAL:NO /MANIFEST:NO
-    $<$<CXX_COMPILER_ID:Clang>:/Brepro>)
+    /PDBALTPATH:%_PDB% $<$<CXX_COMPILER_ID:Clang>:/Brepro>)
 endfunction()
