@@ -1,6 +1,4 @@
 # vk38if_warnings(target): the project's warning set, errors when VK38IF_WERROR is on.
-option(VK38IF_WERROR "Treat compiler warnings as errors" OFF)
-
 function(vk38if_warnings target)
   if(MSVC)
     target_compile_options(${target} PRIVATE /W4 $<$<BOOL:${VK38IF_WERROR}>:/WX>
