@@ -88,7 +88,10 @@ Windows; the exact build, in the archives named `-exact-`, gives the same bits o
 endif()
 string(REGEX REPLACE "^(# [^\n]*\n)" "\\1\n${VK38IF_VARIANT_LINE}\n" VK38IF_ARCHIVE_README
        "${VK38IF_ARCHIVE_README}")
-file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/archive/README.md CONTENT "${VK38IF_ARCHIVE_README}")
+# Written as is (the README's shell blocks hold ${...}), and copied only when it changed.
+file(WRITE ${PROJECT_BINARY_DIR}/archive/README.md.new "${VK38IF_ARCHIVE_README}")
+configure_file(${PROJECT_BINARY_DIR}/archive/README.md.new ${PROJECT_BINARY_DIR}/archive/README.md
+               COPYONLY)
 install(FILES ${PROJECT_BINARY_DIR}/archive/README.md ${PROJECT_SOURCE_DIR}/LICENSE
               ${PROJECT_SOURCE_DIR}/CHANGELOG.md
         DESTINATION ${VK38IF_DOC_DIR})
