@@ -6,6 +6,7 @@
 // undecided lanes, in-range and special inputs.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +109,67 @@ TEST(Exp10, SseLanesGiveTheOracleBitsWhateverTheOtherLanesHold) {
   }
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(split_registers, 100) << "too few registers with one lane decided and one not";
+}
+
+// The IEEE flags of exp10 as C's Annex F has them for exp10 (and for exp): a quiet NaN in gives
+// that NaN and raises nothing, a signalling NaN raises invalid; +-inf and +-0 raise nothing, nor
+// do the exact powers 10^1..10^22; a result that overflows raises overflow and inexact, a zero
+// or subnormal result underflow and inexact; every other result inexact alone. Checked for the
+// scalar exp10, and for the same x in a lane of exp10_lanes beside an ordinary input.
+TEST(Exp10, RaisesTheFlagsOfAnnexF) {
+  constexpr int kNone = 0;
+  constexpr int kInexact = FE_INEXACT;
+  constexpr int kOverflow = FE_OVERFLOW | FE_INEXACT;
+  constexpr int kUnderflow = FE_UNDERFLOW | FE_INEXACT;
+  const struct {
+    std::uint64_t x_bits;
+    int flags;
+  } cases[] = {
+      {0x7FF8000000000000, kNone},     {0xFFF8000000000123, kNone},   // quiet NaNs
+      {0x7FF0000000000001, FE_INVALID}, {0xFFF4000000000000, FE_INVALID},  // signalling NaNs
+      {0x7FF0000000000000, kNone},     {0xFFF0000000000000, kNone},   // +inf, -inf
+      {0x0000000000000000, kNone},     {0x8000000000000000, kNone},   // +0, -0
+      {0x3FF0000000000000, kNone},     {0x4000000000000000, kNone},   // 1, 2
+      {0x4036000000000000, kNone},                                    // 22
+      {0x4037000000000000, kInexact},                                 // 23 (a midpoint)
+      {0x3FE0000000000000, kInexact},  {0xC000000000000000, kInexact},  // 0.5, -2
+      {0x3FF0000000000001, kInexact},  {0x4035FFFFFFFFFFFF, kInexact},  // next to 1 and 22
+      {0x01A56E1FC2F8F359, kInexact},  {0x0000000000000001, kInexact},  // 1e-300, least subnormal
+      {0x8000000000000001, kInexact},                                 // -least subnormal
+      {0x4073400000000000, kInexact},  {0xC07339999999999A, kInexact},  // 308, -307.6 (normal)
+      {0x4073480000000000, kOverflow}, {0x4073600000000000, kOverflow},  // 308.5, 310
+      {0x7E37E43C8800759C, kOverflow}, {0x7FEFFFFFFFFFFFFF, kOverflow},  // 1e300, the largest
+      {0xC0733B3333333333, kUnderflow}, {0xC073600000000000, kUnderflow},  // -307.7, -310
+      {0xC074380000000000, kUnderflow}, {0xC074500000000000, kUnderflow},  // -323.5, -325
+      {0xC074A00000000000, kUnderflow}, {0xFE37E43C8800759C, kUnderflow},  // -330, -1e300
+  };
+  constexpr int kAll = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT;
+  volatile double input = 0.0;
+  volatile double output = 0.0;
+  for (const auto &c : cases) {
+    const double x = from_bits(c.x_bits);
+    input = x;
+    std::feclearexcept(FE_ALL_EXCEPT);
+    output = props::exp10(input);
+    const int scalar = std::fetestexcept(kAll);
+    const double y = output;
+    EXPECT_EQ(scalar, c.flags) << "exp10(" << describe(x) << ") = " << describe(y);
+    if (x != x && (c.x_bits & 0x0008000000000000) != 0) {
+      EXPECT_EQ(host::bits_of(y), c.x_bits) << "a quiet NaN comes out as it went in";
+    }
+    // In a lane beside 0.3, whose inexact result adds inexact (and nothing else).
+    __m128d y01;
+    __m128d y23;
+    const __m128d in01 = _mm_set_pd(0.3, input);
+    const __m128d in23 = _mm_set_pd(input, 0.3);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    props::exp10_lanes(in01, in23, &y01, &y23);
+    volatile double lane0 = _mm_cvtsd_f64(y01);
+    volatile double lane3 = _mm_cvtsd_f64(_mm_unpackhi_pd(y23, y23));
+    const int in_lanes = std::fetestexcept(kAll);
+    EXPECT_EQ(in_lanes, c.flags | FE_INEXACT) << "lanes, x = " << describe(x);
+    EXPECT_TRUE(same_result(y, lane0) && same_result(y, lane3)) << describe(x);
+  }
 }
 
 }  // namespace
