@@ -42,21 +42,21 @@ inline __m128d load(const Both &c) { return _mm_load_pd(c.lane); }
 
 // All ones in each 32-bit lane i whose x_i the double path takes, zeros elsewhere, from the high
 // 32 bits h of each x = {x0, x1, x2, x3}, compared as integers so that a NaN raises no flag:
-// 2^-60 <= |x| < 307 (both bounds have low 32 bits 0, so h decides), and not 1 <= x <= 22.x,
-// where exp10 looks for the exact powers 10^1..10^22 first. Each range test lo <= h <= hi is one
-// signed compare: h - lo + 2^31 (mod 2^32) is at most INT32_MIN + (hi - lo).
+// 2^-60 <= |x| < 307 (both bounds have low 32 bits 0, so h decides; 2h drops the sign), and not
+// 1 <= x <= 22.x, where exp10 looks for the exact powers 10^1..10^22 first. Each range test
+// lo <= v < hi is one signed compare: v - lo + 2^31 (mod 2^32) below INT32_MIN + (hi - lo).
 VK38IF_ALWAYS_INLINE __m128i taken(__m128d x01, __m128d x23) {
   const __m128i high = _mm_castps_si128(
       _mm_shuffle_ps(_mm_castpd_ps(x01), _mm_castpd_ps(x23), _MM_SHUFFLE(3, 1, 3, 1)));
-  const __m128i magnitude = _mm_and_si128(high, _mm_set1_epi32(0x7FFFFFFF));
-  // 0x3C300000 = h(2^-60), 0x40733000 = h(307); 0x3FF00000 = h(1), 0x40360000 = h(22).
-  const __m128i range_offset = _mm_add_epi32(magnitude, _mm_set1_epi32(0x43D00000));  // 2^31 - h(2^-60)
-  const __m128i outside =
-      _mm_cmpgt_epi32(range_offset, _mm_set1_epi32(INT32_MIN + (0x40733000 - 0x3C300000 - 1)));
-  const __m128i one_offset = _mm_add_epi32(high, _mm_set1_epi32(0x40100000));  // 2^31 - h(1)
-  const __m128i not_one_to_22 =
-      _mm_cmpgt_epi32(one_offset, _mm_set1_epi32(INT32_MIN + (0x40360000 - 0x3FF00000)));
-  return _mm_andnot_si128(outside, not_one_to_22);
+  // 2h(2^-60) = 0x78600000, 2h(307) = 0x80E66000; h(1) = 0x3FF00000, h(22) = 0x40360000.
+  const __m128i twice = _mm_slli_epi32(high, 1);
+  const __m128i range_offset = _mm_add_epi32(twice, _mm_set1_epi32(0x07A00000));  // 2^31 - 0x78600000
+  const __m128i in_range =
+      _mm_cmpgt_epi32(_mm_set1_epi32(INT32_MIN + (0x80E66000 - 0x78600000)), range_offset);
+  const __m128i one_offset = _mm_add_epi32(high, _mm_set1_epi32(0x40100000));  // 2^31 - 0x3FF00000
+  const __m128i one_to_22 =
+      _mm_cmpgt_epi32(_mm_set1_epi32(INT32_MIN + (0x40360000 - 0x3FF00000 + 1)), one_offset);
+  return _mm_andnot_si128(one_to_22, in_range);
 }
 
 // The double path on both lanes: each lane's y 2^e rounded, valid where the lane's bit of
