@@ -1,11 +1,12 @@
 # Vk38ifInstall.cmake: what `cmake --install` lays out, and the CPack archives made from it.
-#   include/                 vk38if.h, vk38if.f90
+#   include/                 vk38if.h, vk38if_version.h (generated), vk38if.f90
 #   lib/                     libvk38if.so* (Linux); vk38if.lib, the import library, and vk38if.def (Windows)
 #   bin/                     vk38if.dll (Windows), the vk38if tool
 #   lib/cmake/vk38if/        vk38ifConfig.cmake, vk38ifConfigVersion.cmake, vk38ifTargets*.cmake
 #   lib/pkgconfig/vk38if.pc
 #   share/vk38if/vectors/    the test vectors that `vk38if check` runs
 #   share/vk38if/python/     the Python wheel, vk38if-<version>-py3-none-<platform>.whl
+#   share/vk38if/bindings/   csharp/Vk38if.cs and Example.cs, vba/vk38if.bas
 #   README, LICENSE, CHANGELOG, docs/ and examples/host.c: at the top on Windows,
 #                            share/doc/vk38if/ elsewhere
 # Included last from the top-level CMakeLists.txt, so that every target is known here.
@@ -40,7 +41,8 @@ install(TARGETS vk38if EXPORT vk38ifTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/include/vk38if.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/include/vk38if.h ${VK38IF_GENERATED_INCLUDE_DIR}/vk38if_version.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 if(EXISTS ${PROJECT_SOURCE_DIR}/include/vk38if.f90)
   install(FILES ${PROJECT_SOURCE_DIR}/include/vk38if.f90 DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 endif()
@@ -64,6 +66,12 @@ install(FILES ${VK38IF_VECTOR_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if
 if(VK38IF_WHEEL)
   install(FILES ${VK38IF_WHEEL} DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/python)
 endif()
+
+# The declarations for C# and Excel VBA (docs/csharp.md, docs/excel.md).
+install(FILES ${PROJECT_SOURCE_DIR}/bindings/csharp/Vk38if.cs ${PROJECT_SOURCE_DIR}/bindings/csharp/Example.cs
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/bindings/csharp)
+install(FILES ${PROJECT_SOURCE_DIR}/bindings/vba/vk38if.bas
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/bindings/vba)
 
 # The user's README (docs/archive/README.md: what is in the archive, how to check it and call
 # the library), not the developers' README.md, whose commands need the source tree.
