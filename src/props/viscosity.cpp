@@ -11,9 +11,9 @@ namespace vk38if::props {
 namespace {
 
 #if defined(VK38IF_POW10_EXACT)
-// All four components, two at a time on the lanes of SSE2 registers: components 1 and 2 in one
-// register, 3 and 4 in the other, each lane with the steps of the crt build below in the same
-// order, so the same bits. The running sums s_odd and s_even are the two lanes of one register.
+// All four components: the exponents and their powers two at a time on the lanes of SSE2
+// registers (components 1 and 2 in one, 3 and 4 in the other), each lane with the steps of the
+// crt build below in the same order, so the same bits; the products and sums as there.
 double viscosity_sum4(double t, const double *z) {
   const double r = 1.0 / t;  // a true division, formed once per call
   const __m128d rr = _mm_set1_pd(r);
@@ -26,19 +26,23 @@ double viscosity_sum4(double t, const double *z) {
   __m128d mu12;  // mPa s
   __m128d mu34;
   exp10_lanes(e12, e34, &mu12, &mu34);
-  // z two elements at a time from two 8-byte loads: a host's z was stored element by element,
-  // and a 16-byte load of it would wait for both stores.
-  const __m128d z12 = _mm_loadh_pd(_mm_load_sd(z), z + 1);
-  const __m128d z34 = _mm_loadh_pd(_mm_load_sd(z + 2), z + 3);
-  const __m128d t12 = _mm_mul_pd(mu12, z12);
-  const __m128d t34 = _mm_mul_pd(mu34, z34);
-  // The running sums {s_odd, s_even} start from +0.0, as in odd_even_sum: -0.0 terms then sum
-  // to +0.0.
-  __m128d s_odd_even = _mm_setzero_pd();
-  s_odd_even = _mm_add_pd(s_odd_even, t12);
-  s_odd_even = _mm_add_pd(s_odd_even, t34);
-  const double s_odd = _mm_cvtsd_f64(s_odd_even);
-  const double s_even = _mm_cvtsd_f64(_mm_unpackhi_pd(s_odd_even, s_odd_even));
+  const double mu1 = _mm_cvtsd_f64(mu12);
+  const double mu2 = _mm_cvtsd_f64(_mm_unpackhi_pd(mu12, mu12));
+  const double mu3 = _mm_cvtsd_f64(mu34);
+  const double mu4 = _mm_cvtsd_f64(_mm_unpackhi_pd(mu34, mu34));
+  // z element by element: a host's z was stored so, and a 16-byte load of two elements would
+  // wait for both stores to retire.
+  const double t1 = mu1 * z[0];
+  const double t2 = mu2 * z[1];
+  const double t3 = mu3 * z[2];
+  const double t4 = mu4 * z[3];
+  // The running sums start from +0.0, as in odd_even_sum: -0.0 terms then sum to +0.0.
+  double s_odd = 0.0;
+  double s_even = 0.0;
+  s_odd = s_odd + t1;
+  s_even = s_even + t2;
+  s_odd = s_odd + t3;
+  s_even = s_even + t4;
   const double s = s_odd + s_even;
   return s;
 }
