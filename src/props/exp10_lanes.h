@@ -25,7 +25,8 @@ namespace lanes {
 struct alignas(16) Both {
   double lane[2];
 };
-inline constexpr Both kScaledLog2Of10{{exp10_tables::kScaledLog2Of10, exp10_tables::kScaledLog2Of10}};
+inline constexpr Both kScaledLog2Of10{
+    {exp10_tables::kScaledLog2Of10, exp10_tables::kScaledLog2Of10}};
 inline constexpr Both kShifter{{exp10_tables::kShifter, exp10_tables::kShifter}};
 inline constexpr Both kStep1{{exp10_tables::kStep1, exp10_tables::kStep1}};
 inline constexpr Both kStep2{{exp10_tables::kStep2, exp10_tables::kStep2}};
@@ -50,10 +51,11 @@ VK38IF_ALWAYS_INLINE __m128i taken(__m128d x01, __m128d x23) {
       _mm_shuffle_ps(_mm_castpd_ps(x01), _mm_castpd_ps(x23), _MM_SHUFFLE(3, 1, 3, 1)));
   // 2h(2^-60) = 0x78600000, 2h(307) = 0x80E66000; h(1) = 0x3FF00000, h(22) = 0x40360000.
   const __m128i twice = _mm_slli_epi32(high, 1);
-  const __m128i range_offset = _mm_add_epi32(twice, _mm_set1_epi32(0x07A00000));  // 2^31 - 0x78600000
+  // 0x07A00000 = 2^31 - 0x78600000, 0x40100000 = 2^31 - 0x3FF00000.
+  const __m128i range_offset = _mm_add_epi32(twice, _mm_set1_epi32(0x07A00000));
   const __m128i in_range =
       _mm_cmpgt_epi32(_mm_set1_epi32(INT32_MIN + (0x80E66000 - 0x78600000)), range_offset);
-  const __m128i one_offset = _mm_add_epi32(high, _mm_set1_epi32(0x40100000));  // 2^31 - 0x3FF00000
+  const __m128i one_offset = _mm_add_epi32(high, _mm_set1_epi32(0x40100000));
   const __m128i one_to_22 =
       _mm_cmpgt_epi32(_mm_set1_epi32(INT32_MIN + (0x40360000 - 0x3FF00000 + 1)), one_offset);
   return _mm_andnot_si128(one_to_22, in_range);
