@@ -1,9 +1,10 @@
 # Vk38ifInstall.cmake: what `cmake --install` lays out, and the CPack archives made from it.
-#   include/                 vk38if.h, vk38if.f90
-#   lib/                     libvk38if.so* (Linux); vk38if.lib, the import library, and vk38if.def (Windows)
-#   bin/                     vk38if.dll (Windows), the vk38if tool
+#   include/                 vk38if.h, vk38if.f90, vk38if_arrays.h
+#   lib/                     libvk38if.so*, libvk38if_arrays.so* (Linux); vk38if.lib and
+#                            vk38if_arrays.lib, the import libraries, and their .def (Windows)
+#   bin/                     vk38if.dll, vk38if_arrays.dll (Windows), the vk38if tool
 #   lib/cmake/vk38if/        vk38ifConfig.cmake, vk38ifConfigVersion.cmake, vk38ifTargets*.cmake
-#   lib/pkgconfig/vk38if.pc
+#   lib/pkgconfig/           vk38if.pc, vk38if_arrays.pc
 #   share/vk38if/vectors/    the test vectors that `vk38if check` runs
 #   share/vk38if/python/     the Python wheel, vk38if-<version>-py3-none-<platform>.whl
 #   README, LICENSE, CHANGELOG, docs/ and examples/host.c: at the top on Windows,
@@ -36,17 +37,22 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
 endif()
 ]])
 
-install(TARGETS vk38if EXPORT vk38ifTargets
+# vk38if_arrays is exported as vk38if::arrays.
+set_target_properties(vk38if_arrays PROPERTIES EXPORT_NAME arrays)
+install(TARGETS vk38if vk38if_arrays EXPORT vk38ifTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/include/vk38if.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/include/vk38if.h ${PROJECT_SOURCE_DIR}/include/vk38if_arrays.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 if(EXISTS ${PROJECT_SOURCE_DIR}/include/vk38if.f90)
   install(FILES ${PROJECT_SOURCE_DIR}/include/vk38if.f90 DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 endif()
 if(WIN32)
   # With the .def a user of another toolchain can make an import library of their own.
-  install(FILES ${PROJECT_SOURCE_DIR}/src/frame/vk38if.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/src/frame/vk38if.def
+                ${PROJECT_SOURCE_DIR}/src/arrays/vk38if_arrays.def
+          DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()
 
 # The command-line tool finds the library beside itself or in ../lib, and the vectors in
@@ -75,7 +81,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${VK38IF_DOC_DIR}/docs
         FILES_MATCHING PATTERN "*.md" PATTERN "*.svg" PATTERN plot EXCLUDE
         PATTERN archive EXCLUDE)
 
-# find_package(vk38if): the imported target vk38if::vk38if, relocatable with the tree.
+# find_package(vk38if): the imported targets vk38if::vk38if and vk38if::arrays, relocatable
+# with the tree.
 install(EXPORT vk38ifTargets NAMESPACE vk38if:: DESTINATION ${VK38IF_CMAKE_DIR})
 # The same from the build tree: find_package(vk38if) with vk38if_DIR set to the build folder.
 export(EXPORT vk38ifTargets NAMESPACE vk38if:: FILE ${PROJECT_BINARY_DIR}/vk38ifTargets.cmake)
@@ -91,8 +98,10 @@ install(FILES ${PROJECT_BINARY_DIR}/vk38ifConfig.cmake
 file(RELATIVE_PATH VK38IF_PC_TO_PREFIX
   /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" VK38IF_PC_TO_PREFIX "${VK38IF_PC_TO_PREFIX}")
-configure_file(${PROJECT_SOURCE_DIR}/cmake/vk38if.pc.in ${PROJECT_BINARY_DIR}/vk38if.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/vk38if.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+foreach(pc vk38if vk38if_arrays)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()
 
 # CPack: vk38if-<version>-win64.zip and vk38if-<version>-linux-x86_64.tar.gz; an exact build
 # (VK38IF_POW10=exact) names its own, vk38if-<version>-win64-exact.zip and
