@@ -85,7 +85,7 @@ class Binding(unittest.TestCase):
         for w, params, nout, expected in cases:
             with self.subTest(w=w, params=params, nout=nout):
                 actual = self.lib.inverse_loading(w, params, *([] if nout is None else [nout]))
-                self.assertIsInstance(actual, list)
+                self.assertIsInstance(actual, list if numpy is None else numpy.ndarray)
                 self.assertEqual(len(expected), len(actual))
                 for e, a in zip(expected, actual):
                     self.assertSameResult(float(e), a)
@@ -93,13 +93,17 @@ class Binding(unittest.TestCase):
     def test_arrays_give_the_bits_of_the_reference_model_and_of_scalar_calls(self):
         temperatures = [200.0, 273.15, 298.15, 300.0, 400.0, 512.5, 800.0, 1000.0]
         rows = [FLUE_GAS, [0.25] * 4, [1.0], [0.5, 0.5, 0.0], [0.0004, 0.0, 0.7808, 0.2095]]
+        # The same rows as an argument: rows of numbers all of one length, and those of other
+        # lengths named, so that each row is evaluated with its own number of components.
+        named = [FLUE_GAS, [0.25] * 4, {"CO2": 1.0}, {"CO2": 0.5, "H2O": 0.5, "N2": 0.0},
+                 rows[4]]
         air = {"CO2": 0.0004, "N2": 0.7808, "O2": 0.2095}  # H2O left out: 0
         forms = [  # (T, z, the states they stand for as (T, z) pairs)
             (temperatures, FLUE_GAS, [(t, FLUE_GAS) for t in temperatures]),
             (tuple(temperatures), air, [(t, rows[4]) for t in temperatures]),
             (range(300, 305), rows[3], [(float(t), rows[3]) for t in range(300, 305)]),
-            (350.0, rows, [(350.0, z) for z in rows]),
-            (temperatures[:5], rows, list(zip(temperatures[:5], rows))),
+            (350.0, named, [(350.0, z) for z in rows]),
+            (temperatures[:5], named, list(zip(temperatures[:5], rows))),
             (temperatures[:2], [air, {"CO2": 1}], [(temperatures[0], rows[4]),
                                                    (temperatures[1], [1.0])]),
             ([], FLUE_GAS, []),
@@ -124,7 +128,7 @@ class Binding(unittest.TestCase):
                         self.assertSameResult(self.expected(name, t, zt), float(a))
                         self.assertSameResult(getattr(self.lib, name)(t, zt), float(a))
         with self.subTest(routine="molar_mass"):
-            actual = self.lib.molar_mass(rows)
+            actual = self.lib.molar_mass(named)
             self.assertEqual(len(rows), len(actual))
             for z, a in zip(rows, actual):
                 self.assertSameResult(model.molar_mass(len(z), z), float(a))
@@ -213,7 +217,7 @@ class Binding(unittest.TestCase):
             (ValueError, lib.inverse_loading, ([1, 1], P, 3), r"nout 3 reads 3 loadings"),
             (ValueError, lib.inverse_loading, ([1, 1, 1, 0], P, 2**63), r"nout .* 64-bit"),
             (ValueError, lib.inverse_loading, ([1, 1, 1, 0], P, -2**63 - 1), r"nout .* 64-bit"),
-            (ValueError, lib.inverse_loading, ([[1, 1], [1, 1, 1]], P),
+            (ValueError, lib.inverse_loading, ([{"CO2": 1, "H2O": 1}, {"CO2": 1, "N2": 1}], P),
              r"the rows of w hold different numbers of loadings; pass nout"),
         ]
         if numpy is not None:
