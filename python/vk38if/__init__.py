@@ -86,6 +86,7 @@ _INT64_MIN = -(2**63)
 _INT64_MAX = 2**63 - 1
 _POSITION = {name: k for k, name in enumerate(COMPONENTS)}
 _NOT_READ_BY_INDEX = (str, bytes, bytearray, Set, Mapping, Iterator)
+_FLOAT = {float}
 
 
 def _package_paths(file_name):
@@ -140,10 +141,11 @@ _P = _Rule("params", 4, 4, "4 numbers (a1, b1, a2, b2)",
 
 
 class _Argument(NamedTuple):
-    """An argument as the routines take it. values: with numpy, a C-contiguous float64 array
-    of shape (states,) for T and (states, width) for rows; without, a list of floats or of
-    rows (lists of floats). counts: None when every row holds `width` numbers, else each row's
-    count (rows that are mappings naming different components; shorter rows padded with 0)."""
+    """An argument as the routines take it. values: for many states with numpy, a
+    C-contiguous float64 array of shape (states,) for T and (states, width) for rows; else a
+    list of floats or of rows (lists of floats). counts: None when every row holds the same
+    number of values, else each row's count (rows that are mappings naming different
+    components; in an array, shorter rows are padded with 0)."""
     values: object
     counts: object
     many: bool
@@ -151,12 +153,24 @@ class _Argument(NamedTuple):
     def states(self):
         return len(self.values)
 
-    def rows(self):
-        """The rows as lists, each of its own length."""
-        rows = self.values.tolist() if _numpy is not None else self.values
+    def lists(self):
+        """The values as lists, each row of its own length."""
+        values = self.values if isinstance(self.values, list) else self.values.tolist()
         if self.counts is None:
-            return rows
-        return [row[:count] for row, count in zip(rows, self.counts)]
+            return values
+        return [row[:count] for row, count in zip(values, self.counts)]
+
+    def array(self):
+        """The values as a C-contiguous float64 array (one state: of one element or row)."""
+        if isinstance(self.values, list):
+            return _numpy.array(self.values, dtype=_numpy.float64)
+        return self.values
+
+    def width(self):
+        """The number of values in the longest row."""
+        if isinstance(self.values, list):
+            return max(len(row) for row in self.values)
+        return self.values.shape[1]
 
 
 def _kind(value):
@@ -248,15 +262,14 @@ def _from_ndarray(value, rule):
     except MemoryError:
         raise MemoryError(f"{what} of shape {value.shape} does not fit in memory as "
                           "contiguous doubles") from None
-    many = value.ndim == (1 if rule.fewest == 0 else 2)
-    if not many and rule.fewest > 0:
-        values = values.reshape(1, -1)
-    return _Argument(values, None, many)
+    if value.ndim == (1 if rule.fewest == 0 else 2):
+        return _Argument(values, None, True)
+    return _Argument([values.tolist()], None, False)  # one row: the scalar path
 
 
 def _packed(values, counts, many, width):
-    """_Argument from lists: a numpy array when numpy is installed."""
-    if _numpy is None:
+    """_Argument from lists: for many states, a numpy array when numpy is installed."""
+    if _numpy is None or not many:
         return _Argument(values, counts, many)
     if width is None:  # numbers
         return _Argument(_numpy.array(values, dtype=_numpy.float64), None, many)
@@ -274,6 +287,12 @@ def _argument(value, rule):
     """value, an argument read by rule, as the routines take it: an _Argument that holds one
     state (many False) or one per element or row (many True)."""
     what = rule.what
+    # The common single states first, checked at C speed: a float, a short list of floats.
+    if type(value) is float and rule.fewest == 0:
+        return _Argument([value], None, False)
+    if type(value) in (list, tuple) and rule.fewest <= len(value) <= rule.most and \
+            rule.fewest > 0 and set(map(type, value)) == _FLOAT:
+        return _Argument([list(value)], None, False)
     if _numpy is not None and isinstance(value, _numpy.ndarray) and value.ndim > 0:
         if value.dtype.kind != "O":
             return _from_ndarray(value, rule)
@@ -419,29 +438,30 @@ class Library:
         """molar_mass (t None), enthalpy or viscosity over the states of t and z."""
         states = z.states() if t is None else _pair(t, z)
         many = z.many or (t is not None and t.many)
-        if self.array_path == "native":
+        if many and self.array_path == "native":
             out = _numpy.empty(states)
             if states > 0:
                 self._mixture_native(name, routine, t, z, states, out)
-            return out if many else float(out[0])
-        ts = None if t is None else (t.values.tolist() if _numpy is not None else t.values)
-        return _as_result(self._mixture_per_state(routine, ts, z.rows(), states), many)
+            return out
+        ts = None if t is None else t.lists()
+        return _as_result(self._mixture_per_state(routine, ts, z.lists(), states), many)
 
     def _mixture_native(self, name, routine, t, z, states, out):
         """One call per group of rows with one count: all rows, unless rows named different
         components."""
-        groups = [(None, z.values.shape[1])] if z.counts is None else \
+        zs, ts = z.array(), None if t is None else t.array()
+        groups = [(None, zs.shape[1])] if z.counts is None else \
             [(_numpy.flatnonzero(_numpy.asarray(z.counts) == c), c) for c in set(z.counts)]
         for rows, count in groups:
-            zs = z.values if rows is None else _numpy.ascontiguousarray(z.values[rows, :count])
+            group_z = zs if rows is None else _numpy.ascontiguousarray(zs[rows, :count])
             target = out if rows is None else _numpy.empty(len(rows))
-            z_arguments = (zs.ctypes.data, count if z.many else 0, count)
+            z_arguments = (group_z.ctypes.data, count if z.many else 0, count)
             if t is None:
                 self._native(name, routine, len(target), *z_arguments, target.ctypes.data)
             else:
-                ts = t.values if rows is None or not t.many else t.values[rows]
-                self._native(name, routine, len(target), ts.ctypes.data, 1 if t.many else 0,
-                             *z_arguments, target.ctypes.data)
+                group_t = ts if rows is None or not t.many else ts[rows]
+                self._native(name, routine, len(target), group_t.ctypes.data,
+                             1 if t.many else 0, *z_arguments, target.ctypes.data)
             if rows is not None:
                 out[rows] = target
 
@@ -544,8 +564,7 @@ class Library:
         """
         w = _argument(w, _W)
         p = _argument(params, _P)
-        fewest = min(w.counts) if w.counts is not None else \
-            (w.values.shape[1] if _numpy is not None else len(w.values[0]))
+        fewest = w.width() if w.counts is None else min(w.counts)
         if nout is None:
             if w.counts is not None:
                 raise ValueError("the rows of w hold different numbers of loadings; "
@@ -557,14 +576,15 @@ class Library:
         if needed > fewest:
             raise ValueError(f"nout {nout} reads {needed} loadings, but w holds {fewest}")
         states = w.states()
-        if self.array_path == "native":
+        if w.many and self.array_path == "native":
             out = _numpy.empty((states, written))
             if states > 0 and written > 0:
+                ws, ps = w.array(), p.array()
                 self._native("vk38if_inverse_loading_many", self._inverse_loading, states,
-                             w.values.ctypes.data, w.values.shape[1], w.values.shape[1],
-                             p.values.ctypes.data, nout, out.ctypes.data, written)
-            return out if w.many else out[0]
-        rows = self._inverse_loading_per_state(w.rows(), p.rows()[0], nout, written)
+                             ws.ctypes.data, ws.shape[1], ws.shape[1], ps.ctypes.data, nout,
+                             out.ctypes.data, written)
+            return out
+        rows = self._inverse_loading_per_state(w.lists(), p.lists()[0], nout, written)
         if _numpy is not None:
             rows = _numpy.array(rows, dtype=float).reshape(states, written)
         return rows if w.many else rows[0]
