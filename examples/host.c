@@ -12,10 +12,12 @@
 #include <string.h>
 
 #include "vk38if.h"
+#include "vk38if_arrays.h"
 
 #if defined(_WIN32)
 #include <windows.h>
 #define LIBRARY_FILE "vk38if.dll"
+#define ARRAYS_FILE "vk38if_arrays.dll"
 typedef HMODULE library_handle;
 static library_handle open_library(const char *path) { return LoadLibraryA(path); }
 static void *find_routine(library_handle h, const char *name) {
@@ -31,6 +33,7 @@ static size_t program_directory(char *buf, size_t size) {
 #include <dlfcn.h>
 #include <unistd.h>
 #define LIBRARY_FILE "libvk38if.so.1"
+#define ARRAYS_FILE "libvk38if_arrays.so.1"
 typedef void *library_handle;
 static library_handle open_library(const char *path) { return dlopen(path, RTLD_NOW); }
 static void *find_routine(library_handle h, const char *name) { return dlsym(h, name); }
@@ -104,6 +107,28 @@ int main(int argc, char **argv) {
   inverse_loading(xin_w, iin_w, yout, &nout_w, ipxin_w, ipyout, &istat, NULL, NULL, NULL, NULL);
   printf("inverse loading    %.17g %.17g %.17g %.17g\n", yout[0], yout[1], yout[2], yout[3]);
   printf("status             %lld\n", (long long)istat);
+
+  /* Many states in one call: the array library, beside this program, calls the viscosity
+   * routine of the library loaded above once per state, here the flue gas at three
+   * temperatures (a z stride of 0: one composition for every state). */
+  char arrays_path[4096];
+  size_t dir = program_directory(arrays_path, sizeof arrays_path);
+  snprintf(arrays_path + dir, sizeof arrays_path - dir, "%s", ARRAYS_FILE);
+  library_handle arrays = open_library(arrays_path);
+  if (arrays) {
+    int64_t (*viscosity_many)(vk38if_routine7, int64_t, const double *, int64_t,
+                              const double *, int64_t, int64_t, double *);
+    p = find_routine(arrays, "vk38if_viscosity_many");
+    memcpy(&viscosity_many, &p, sizeof p);
+    const double temperatures[3] = {400.0, 500.0, 600.0};
+    double many[3];
+    if (viscosity_many &&
+        viscosity_many(viscosity, 3, temperatures, 1, xin + 2, 0, 4, many) == 0) {
+      printf("viscosity at 400, 500, 600 K  %.17g %.17g %.17g Pa s\n", many[0], many[1],
+             many[2]);
+    }
+    close_library(arrays);
+  }
 
   close_library(lib);
   return 0;
