@@ -1,5 +1,5 @@
 # Vk38ifInstall.cmake: what `cmake --install` lays out, and the CPack archives made from it.
-#   include/                 vk38if.h, vk38if.f90, vk38if_arrays.h
+#   include/                 vk38if.h, vk38if_version.h (generated), vk38if.f90, vk38if_arrays.h
 #   lib/                     libvk38if.so*, libvk38if_arrays.so* (Linux); vk38if.lib and
 #                            vk38if_arrays.lib, the import libraries, and their .def (Windows)
 #   bin/                     vk38if.dll, vk38if_arrays.dll (Windows), the vk38if tool
@@ -43,7 +43,8 @@ install(TARGETS vk38if vk38if_arrays EXPORT vk38ifTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/include/vk38if.h ${PROJECT_SOURCE_DIR}/include/vk38if_arrays.h
+install(FILES ${PROJECT_SOURCE_DIR}/include/vk38if.h ${VK38IF_GENERATED_INCLUDE_DIR}/vk38if_version.h
+              ${PROJECT_SOURCE_DIR}/include/vk38if_arrays.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 if(EXISTS ${PROJECT_SOURCE_DIR}/include/vk38if.f90)
   install(FILES ${PROJECT_SOURCE_DIR}/include/vk38if.f90 DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
