@@ -3,7 +3,7 @@
 of the binding, as ns per state (the fastest of several repetitions), beside what the C array
 library and one C call through the exported symbol cost per state (from arrays_bench), as
 ratios; the molar mass in plain numpy, in the library's sum order, as a peer; and the viscosity
-of 10^6 states from 1, 2 and 4 Python threads at once.
+of 10^6 states from 1, 2 and 4 Python threads at once; and the per-state path (arrays=False).
 
   python3 bench/python_bench.py --library build/linux/bin/libvk38if.so.1 \\
       --c-bench build/linux/bin/arrays_bench
@@ -92,6 +92,7 @@ def main():
     parser.add_argument("--library", help="the library file (default: the one the package finds)")
     parser.add_argument("--c-bench", help="the arrays_bench command whose C figures to compare")
     parser.add_argument("--repetitions", type=int, default=7)
+    parser.add_argument("--rounds", type=int, default=3)
     args = parser.parse_args()
 
     lib = vk38if.load(args.library)
@@ -99,30 +100,52 @@ def main():
           f"({platform.machine()}), numpy {numpy.__version__}; {os.cpu_count()} CPUs, "
           f"{len(os.sched_getaffinity(0)) if hasattr(os, 'sched_getaffinity') else '?'} usable")
     print(f"library {lib.path}; array path {lib.array_path} ({lib.arrays_library})")
-    c = c_figures(args.c_bench) if args.c_bench else {}
-    print(f"ns per state, fastest of {args.repetitions} repetitions (3 times as many below 10^6)"
+    # Rounds of C and Python figures in turn, each figure the fastest over the rounds, so that
+    # a busy spell of the machine does not fall on one side only.
+    c, python, peer, same = {}, {}, {}, {}
+    for _ in range(args.rounds):
+        for key, (one, many) in (c_figures(args.c_bench) if args.c_bench else {}).items():
+            old = c.get(key, (one, many))
+            c[key] = (min(one, old[0]), min(many, old[1]))
+        for n in COUNTS:
+            temperatures, rows, loadings = states(n)
+            cases = [
+                ("molar_mass", lambda: lib.molar_mass(rows)),
+                ("enthalpy", lambda: lib.enthalpy(temperatures, FLUE_GAS)),
+                ("viscosity", lambda: lib.viscosity(temperatures, FLUE_GAS)),
+                ("inverse_loading", lambda: lib.inverse_loading(loadings, P)),
+            ]
+            repetitions = args.repetitions if n >= 1_000_000 else 3 * args.repetitions
+            for name, call in cases:
+                ns = fastest(call, repetitions) / n * 1e9
+                python[(name, n)] = min(ns, python.get((name, n), ns))
+            ns = fastest(lambda: numpy_molar_mass(rows), repetitions) / n * 1e9
+            peer[n] = min(ns, peer.get(n, ns))
+            same[n] = [struct.pack("<d", x) for x in numpy_molar_mass(rows).tolist()] == \
+                [struct.pack("<d", x) for x in lib.molar_mass(rows).tolist()]
+    print(f"ns per state, fastest of {args.repetitions} repetitions (3 times as many below "
+          f"10^6) in each of {args.rounds} rounds"
           + (f"; C figures from `{args.c_bench}`" if c else ""))
-    print(f"| routine | states | Python | C array call | C one call | Python / C one call |")
+    print("| routine | states | Python | C array call | C one call | Python / C one call |")
     print("|---|---|---|---|---|---|")
+    forms = {"molar_mass": "z rows", "enthalpy": "T array, one z",
+             "viscosity": "T array, one z", "inverse_loading": "w rows, 4 outputs"}
     for n in COUNTS:
-        temperatures, rows, loadings = states(n)
-        cases = [
-            ("molar_mass", "z rows", lambda: lib.molar_mass(rows)),
-            ("enthalpy", "T array, one z", lambda: lib.enthalpy(temperatures, FLUE_GAS)),
-            ("viscosity", "T array, one z", lambda: lib.viscosity(temperatures, FLUE_GAS)),
-            ("inverse_loading", "w rows, 4 outputs", lambda: lib.inverse_loading(loadings, P)),
-        ]
-        repetitions = args.repetitions if n >= 1_000_000 else 3 * args.repetitions
-        for name, form, call in cases:
-            python = fastest(call, repetitions) / n * 1e9
+        for name, form in forms.items():
+            ns = python[(name, n)]
             one, many = c.get((name, n), (None, None))
-            c_cells = f"{many:.2f} | {one:.2f} | {python / one:.2f}" if one else "- | - | -"
-            print(f"| {name} ({form}) | {n:,} | {python:.2f} | {c_cells} |")
-        peer = fastest(lambda: numpy_molar_mass(rows), repetitions) / n * 1e9
-        same = [struct.pack("<d", x) for x in numpy_molar_mass(rows).tolist()] == \
-            [struct.pack("<d", x) for x in lib.molar_mass(rows).tolist()]
-        print(f"| numpy molar mass, (t1+t3)+(t2+t4) | {n:,} | {peer:.2f} | "
-              f"bits {'identical to' if same else 'DIFFER from'} the library's | | |")
+            c_cells = f"{many:.2f} | {one:.2f} | {ns / one:.2f}" if one else "- | - | -"
+            print(f"| {name} ({form}) | {n:,} | {ns:.2f} | {c_cells} |")
+        print(f"| numpy molar mass, (t1+t3)+(t2+t4) | {n:,} | {peer[n]:.2f} | - | "
+              f"{c[('molar_mass', n)][0]:.2f} | {peer[n] / c[('molar_mass', n)][0]:.2f} |"
+              if c else f"| numpy molar mass, (t1+t3)+(t2+t4) | {n:,} | {peer[n]:.2f} | - | - | - |")
+    print("numpy molar mass: bits "
+          + ("identical to the library's" if all(same.values()) else "DIFFER from the library's"))
+    per_state = vk38if.load(lib.path, arrays=False)
+    temperatures = states(100_000)[0]
+    ns = fastest(lambda: per_state.viscosity(temperatures, FLUE_GAS), 3) / 100_000 * 1e9
+    print(f"the per-state path (arrays=False): viscosity (T array, one z), 100,000 states: "
+          f"{ns:.0f} ns per state")
     timings = thread_scaling(lib, args.repetitions)
     print("viscosity of 10^6 states per thread, threads at once: "
           + ", ".join(f"{k}: {timings[k] * 1e3:.1f} ms ({k * timings[1] / timings[k]:.2f}x the "

@@ -5,7 +5,8 @@
  * and outputs (YOUT), and arrays of 1-based start positions (IPXIN, IPYOUT) that say where
  * each real input and the output begin.
  *
- * Usage: host [LIBRARY]   (default: the library beside this program)
+ * Usage: host [LIBRARY]   (default: the library beside this program; the array library,
+ *                          vk38if_arrays, is looked for beside the library)
  */
 #include <stdint.h>
 #include <stdio.h>
@@ -108,14 +109,20 @@ int main(int argc, char **argv) {
   printf("inverse loading    %.17g %.17g %.17g %.17g\n", yout[0], yout[1], yout[2], yout[3]);
   printf("status             %lld\n", (long long)istat);
 
-  /* Many states in one call: the array library, beside this program, calls the viscosity
-   * routine of the library loaded above once per state, here the flue gas at three
-   * temperatures (a z stride of 0: one composition for every state). */
+  /* Many states in one call: the array library, beside the library loaded above, calls its
+   * viscosity routine once per state, here the flue gas at three temperatures (a z stride of
+   * 0: one composition for every state). */
   char arrays_path[4096];
-  size_t dir = program_directory(arrays_path, sizeof arrays_path);
-  snprintf(arrays_path + dir, sizeof arrays_path - dir, "%s", ARRAYS_FILE);
+  size_t dir = strlen(path);
+  while (dir > 0 && path[dir - 1] != '/' && path[dir - 1] != '\\') --dir;
+  snprintf(arrays_path, sizeof arrays_path, "%.*s%s", (int)dir, path, ARRAYS_FILE);
   library_handle arrays = open_library(arrays_path);
-  if (arrays) {
+  if (!arrays) {
+    fprintf(stderr, "host: cannot load %s\n", arrays_path);
+    close_library(lib);
+    return 1;
+  }
+  {
     int64_t (*viscosity_many)(vk38if_routine7, int64_t, const double *, int64_t,
                               const double *, int64_t, int64_t, double *);
     p = find_routine(arrays, "vk38if_viscosity_many");

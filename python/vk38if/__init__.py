@@ -436,6 +436,9 @@ class Library:
 
     def _mixture(self, name, routine, t, z):
         """molar_mass (t None), enthalpy or viscosity over the states of t and z."""
+        if not z.many and (t is None or not t.many):  # one state: one call, lists of one
+            return self._mixture_per_state(routine, None if t is None else t.values, z.values,
+                                           1)[0]
         states = z.states() if t is None else _pair(t, z)
         many = z.many or (t is not None and t.many)
         if many and self.array_path == "native":
