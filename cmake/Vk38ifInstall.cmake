@@ -7,6 +7,7 @@
 #   lib/pkgconfig/           vk38if.pc, vk38if_arrays.pc
 #   share/vk38if/vectors/    the test vectors that `vk38if check` runs
 #   share/vk38if/python/     the Python wheel, vk38if-<version>-py3-none-<platform>.whl
+#   share/vk38if/bindings/   csharp/Vk38if.cs and Example.cs, vba/vk38if.bas
 #   README, LICENSE, CHANGELOG, docs/ and examples/host.c: at the top on Windows,
 #                            share/doc/vk38if/ elsewhere
 # Included last from the top-level CMakeLists.txt, so that every target is known here.
@@ -71,6 +72,12 @@ install(FILES ${VK38IF_VECTOR_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if
 if(VK38IF_WHEEL)
   install(FILES ${VK38IF_WHEEL} DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/python)
 endif()
+
+# The declarations for C# and Excel VBA (docs/csharp.md, docs/excel.md).
+install(FILES ${PROJECT_SOURCE_DIR}/bindings/csharp/Vk38if.cs ${PROJECT_SOURCE_DIR}/bindings/csharp/Example.cs
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/bindings/csharp)
+install(FILES ${PROJECT_SOURCE_DIR}/bindings/vba/vk38if.bas
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/bindings/vba)
 
 # The user's README (docs/archive/README.md: what is in the archive, how to check it and call
 # the library), not the developers' README.md, whose commands need the source tree.

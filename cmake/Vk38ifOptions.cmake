@@ -13,6 +13,7 @@
 #   VK38IF_WERROR              OFF              -
 #   VK38IF_NO_UNDEFINED        ON               OFF under a sanitizer
 #   VK38IF_TEST_FORTRAN        ON               VK38IF_BUILD_TESTS; gfortran (and its mingw-w64 cross compiler)
+#   VK38IF_TEST_CSHARP         ON               VK38IF_BUILD_TESTS; mcs and mono (mono-mcs, mono-runtime); native builds
 #   VK38IF_BENCH_PEER          ON               VK38IF_BUILD_BENCHMARKS; gfortran (and its mingw-w64 cross compiler)
 #   VK38IF_BUILD_FUZZERS       OFF              VK38IF_BUILD_TESTS; clang (the linux-fuzz preset)
 #   VK38IF_FUZZ_SECONDS        60               VK38IF_BUILD_FUZZERS
@@ -20,7 +21,8 @@
 #   VK38IF_PYTHON              found            VK38IF_BUILD_PYTHON; empty: the first python3 that
 #                                               has setuptools, wheel and build (python/CMakeLists.txt)
 # Programs that the tests find on PATH by themselves are no options: VK38IF_PYTHON3 (tests/cli),
-# VK38IF_PKG_CONFIG (tests/package).
+# VK38IF_PKG_CONFIG (tests/package), VK38IF_MCS and VK38IF_MONO (tests/bindings), VK38IF_GNUPLOT
+# (cmake/Vk38ifDocs.cmake).
 
 # The parts of the build.
 option(VK38IF_BUILD_TESTS "Build the test suite" ${PROJECT_IS_TOP_LEVEL})
@@ -47,6 +49,7 @@ option(VK38IF_NO_UNDEFINED "Link the libraries with -Wl,--no-undefined" ON)
 
 # Parts of the tests and benchmarks.
 option(VK38IF_TEST_FORTRAN "Build and run the Fortran interface tests (needs gfortran)" ON)
+option(VK38IF_TEST_CSHARP "Build and run the C# binding's test under mono (needs mono-mcs, mono-runtime)" ON)
 option(VK38IF_BENCH_PEER "Time a plain Fortran peer of the routines beside the library (needs gfortran)" ON)
 option(VK38IF_BUILD_FUZZERS "Build the libFuzzer target and its bounded run (clang)" OFF)
 set(VK38IF_FUZZ_SECONDS 60 CACHE STRING "How long the fuzz_frames test fuzzes, in seconds")
