@@ -317,11 +317,12 @@ def _argument(value, rule):
         by_name = [isinstance(row, Mapping) for row in value]
         lengths = {count for count, named in zip(counts, by_name) if not named}
         if len(lengths) > 1:
-            first = counts[0]
-            other = next(i for i, c in enumerate(counts) if c != first and not by_name[i])
-            raise ValueError(f"{what} has rows of different lengths: row 0 holds {first} "
-                             f"numbers, row {other} holds {counts[other]}; every row must "
-                             f"hold the same number ({rule.holds})")
+            sequences = [i for i, named in enumerate(by_name) if not named]
+            first = sequences[0]
+            other = next(i for i in sequences if counts[i] != counts[first])
+            raise ValueError(f"{what} has rows of different lengths: row {first} holds "
+                             f"{counts[first]} numbers, row {other} holds {counts[other]}; "
+                             f"every row must hold the same number ({rule.holds})")
         uniform = len(set(counts)) == 1
         return _packed(rows, None if uniform else counts, True, max(counts))
     row = _row(value, what, rule)
