@@ -20,6 +20,15 @@ std::int64_t used(std::int64_t count) {
   return count < kComponents ? count : kComponents;
 }
 
+// Copies the first `count` (0 to 4) elements of a row, one store each: no loop that a compiler
+// could turn into a call of the C runtime's memcpy, which the library does not import.
+void copy_row(const double *from, std::int64_t count, double *to) {
+  if (count > 0) to[0] = from[0];
+  if (count > 1) to[1] = from[1];
+  if (count > 2) to[2] = from[2];
+  if (count > 3) to[3] = from[3];
+}
+
 // Whether element (n - 1) * stride + width - 1 has an index below kLargestIndex; n > 0.
 bool addressable(std::int64_t n, std::int64_t stride, std::int64_t width) {
   if (width > kLargestIndex) return false;
@@ -59,10 +68,7 @@ std::int64_t mixture(vk38if_routine7 routine, std::int64_t n, const double *t,
   std::int64_t bad_status = 0;
   for (std::int64_t k = 0; k < n; ++k) {
     if (with_temperature) xin[0] = t[k * t_stride];
-    if (k == 0 || z_stride != 0) {
-      const double *row = z + k * z_stride;
-      for (std::int64_t i = 0; i < width; ++i) xin[2 + i] = row[i];
-    }
+    if (k == 0 || z_stride != 0) copy_row(z + k * z_stride, width, xin + 2);
     const std::int64_t ipyout[1] = {k + 1};
     std::int64_t istat = 0;
     routine(xin, iin, out, &nout, ipxin, ipyout, &istat);
@@ -114,15 +120,12 @@ VK38IF_ARRAYS_API int64_t vk38if_inverse_loading_many(vk38if_routine11 routine, 
     return VK38IF_ARRAYS_TOO_LARGE;
   }
   double xin[2 * kComponents] = {};
-  for (std::int64_t i = 0; i < kComponents; ++i) xin[kComponents + i] = p[i];
+  copy_row(p, kComponents, xin + kComponents);
   const std::int64_t iin[3] = {0, 2, 0};
   const std::int64_t ipxin[5] = {1, 1, 1, kComponents + 1, 1};
   std::int64_t bad_status = 0;
   for (std::int64_t k = 0; k < n; ++k) {
-    if (k == 0 || w_stride != 0) {
-      const double *row = w + k * w_stride;
-      for (std::int64_t i = 0; i < read; ++i) xin[i] = row[i];
-    }
+    if (k == 0 || w_stride != 0) copy_row(w + k * w_stride, read, xin);
     const std::int64_t ipyout[1] = {k * out_stride + 1};
     std::int64_t istat = 0;
     routine(xin, iin, out, &nout, ipxin, ipyout, &istat, nullptr, nullptr, nullptr, nullptr);
