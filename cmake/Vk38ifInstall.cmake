@@ -40,9 +40,13 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
 endif()
 ]])
 
-# vk38if_arrays is exported as vk38if::arrays.
-set_target_properties(vk38if_arrays PROPERTIES EXPORT_NAME arrays)
-install(TARGETS vk38if vk38if_arrays EXPORT vk38ifTargets
+# vk38if_arrays (not in an MSVC-ABI build) is exported as vk38if::arrays.
+set(installed_libraries vk38if)
+if(TARGET vk38if_arrays)
+  set_target_properties(vk38if_arrays PROPERTIES EXPORT_NAME arrays)
+  list(APPEND installed_libraries vk38if_arrays)
+endif()
+install(TARGETS ${installed_libraries} EXPORT vk38ifTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
