@@ -1,11 +1,11 @@
 # check_hardening.cmake: the exploit mitigations and the version stamp of the built library.
 #   cmake -DLIBRARY=<file> -DFORMAT=elf -DREADELF=<readelf> -P check_hardening.cmake
 #   cmake -DLIBRARY=<file> -DFORMAT=pe -DOBJDUMP=<objdump> -DWINDRES=<windres> -DVERSION=<x.y.z>
-#         -DVARIANT=<text> -P ...
+#         [-DVARIANT=<text>] -P ...
 # ELF: full RELRO (a GNU_RELRO segment and BIND_NOW), a stack that is not executable, and no
 # text relocations. PE: ASLR with 64-bit addresses (DYNAMIC_BASE, HIGH_ENTROPY_VA), no-execute
-# data (NX_COMPAT), and a VERSIONINFO resource that carries VERSION and, as its Comments, the
-# variant's text (which 10^x the viscosity uses).
+# data (NX_COMPAT), and a VERSIONINFO resource that carries VERSION and, with VARIANT, as its
+# Comments the variant's text (which 10^x the viscosity uses; the array library has none).
 include(${CMAKE_CURRENT_LIST_DIR}/binary_inspection.cmake)
 
 if(FORMAT STREQUAL "elf")
@@ -37,12 +37,15 @@ elseif(FORMAT STREQUAL "pe")
   endforeach()
   run(resources ${WINDRES} -i ${LIBRARY} -O rc)
   string(REPLACE "." ", " numeric "${VERSION}")
-  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" variant "${VARIANT}")
-  foreach(expected
+  set(expected_values
       "FILEVERSION ${numeric}, 0\n" "PRODUCTVERSION ${numeric}, 0\n"
       "VALUE \"FileVersion\", \"${VERSION}\"" "VALUE \"ProductVersion\", \"${VERSION}\""
-      "VALUE \"ProductName\", \"vk38if\"" "VALUE \"FileDescription\", \"[^\"]+\""
-      "VALUE \"Comments\", \"${variant}\"")
+      "VALUE \"ProductName\", \"vk38if\"" "VALUE \"FileDescription\", \"[^\"]+\"")
+  if(DEFINED VARIANT)
+    string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" variant "${VARIANT}")
+    list(APPEND expected_values "VALUE \"Comments\", \"${variant}\"")
+  endif()
+  foreach(expected IN LISTS expected_values)
     if(NOT resources MATCHES "${expected}")
       fail("version resource lacks ${expected}")
     endif()
