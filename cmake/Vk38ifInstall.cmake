@@ -121,8 +121,7 @@ set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CPACK_SYS
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR "")
-# Every file of the archive, and the gzip header, dated by the sources, not by the run.
-configure_file(${PROJECT_SOURCE_DIR}/cmake/Vk38ifCPackOptions.cmake.in
-  ${PROJECT_BINARY_DIR}/Vk38ifCPackOptions.cmake @ONLY)
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/Vk38ifCPackOptions.cmake)
+# Every file of the archive, and the gzip header, dated by SOURCE_DATE_EPOCH (0 unless the user
+# sets it), not by the run.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/Vk38ifCPackOptions.cmake)
 include(CPack)
