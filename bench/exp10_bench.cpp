@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "exp10.h"
+#include "exp10_paths.h"
 #include "host_frame.h"
 #include "library_loader.h"
 
@@ -163,9 +164,9 @@ int main(int argc, char **argv) {
   for (const Row &row : rows) {
     int accurate = 0;
     for (const double x : *row.inputs) {
-      namespace d = vk38if::props::exp10_detail;
-      const bool first_decided = __builtin_fabs(x) < 307.0 && d::first(x).decided;
-      accurate += first_decided || d::fast(x).decided ? 0 : 1;
+      namespace d = vk38if::props::detail;
+      const bool double_decided = __builtin_fabs(x) < 307.0 && d::double_path(x).decided;
+      accurate += double_decided || d::integer_path(x).decided ? 0 : 1;
     }
     if (accurate > 0) {
       std::printf("  (%d of %zu inputs below take the accurate path)\n", accurate,

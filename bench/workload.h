@@ -21,7 +21,7 @@
 
 #include "library_loader.h"
 #include "props/constants.h"
-#include "props/platform_pow.h"  // the pow the library calls, bound as it binds it
+#include "props/pow_import.h"  // the pow the library calls, imported as it imports it
 #include "summary.h"
 #include "worked_results.h"
 

@@ -21,11 +21,12 @@ endif()
 
 include(GoogleTest)
 
-# vk38if_add_gtest(name SOURCES... [LIBRARIES...]): a GoogleTest program whose cases ctest
-# runs one by one. Windows programs link their C++ runtime statically, so that they start
-# under Wine and on a bare Windows machine alike.
+# vk38if_add_gtest(name SOURCES... [LIBRARIES...] [TEST_PREFIX prefix]): a GoogleTest program
+# whose cases ctest runs one by one (named prefix + case, for a second build of the same cases).
+# Windows programs link their C++ runtime statically, so that they start under Wine and on a
+# bare Windows machine alike.
 function(vk38if_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "TEST_PREFIX" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
@@ -33,5 +34,6 @@ function(vk38if_add_gtest name)
   if(WIN32)
     target_link_options(${name} PRIVATE -static)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "${ARG_TEST_PREFIX}")
 endfunction()

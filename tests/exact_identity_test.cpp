@@ -19,7 +19,7 @@ namespace {
 
 using namespace vk38if::host;
 
-// The generator of tools/exp10-proof/frames_digest.py, which wrote the committed digest.
+// The generator of tools/exp10/frames_digest.py, which wrote the committed digest.
 std::uint64_t next(std::uint64_t *s) {
   *s ^= *s >> 12;
   *s ^= *s << 25;

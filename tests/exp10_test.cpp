@@ -1,7 +1,7 @@
 // The library's own 10^x against a 320-bit oracle: every row of tests/exp10/oracle_cases.txt
 // (random doubles over the whole range, viscosity exponents, the overflow, underflow and
 // subnormal boundaries, +-0, tiny |x|, NaN and +-inf, integers from -400 to 400 and the
-// hardest near-midpoint cases that tools/exp10-proof found) must give the oracle's bits.
+// hardest near-midpoint cases that tools/exp10 found) must give the oracle's bits.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -52,13 +52,15 @@
 //     and p's error times T / y <= 1 ............................................ < 2^-69.5 y
 //   total ........................................................................ < 2^-69.3 y
 // So |Y - y 2^126| < 2^57.7 for y < 2; the test's 2^59 leaves a factor 2.5.
-// The proof tool (tools/exp10-proof) measures the largest error against a 320-bit oracle.
+// The proof tool (tools/exp10) measures the largest error against a 320-bit oracle.
 #include "exp10.h"
 
 #include <cstdint>
 
+#include "exp10_paths.h"
 #include "exp10_tables.h"
 #include "fp_rules.h"
+#include "portability.h"
 
 namespace vk38if::props {
 
@@ -86,8 +88,6 @@ double outside_range(double x) {
 
 constexpr int kMaxLimbs = 32;
 static_assert(tb::kConstLimbs >= kMaxLimbs + 3, "the constants must outlast the working limbs");
-
-__extension__ typedef unsigned __int128 u128;  // GCC and clang: 64x64-bit products
 
 // The high 64 bits of a * b: a * b * 2^-64 truncated, below it by less than 1.
 std::uint64_t mulhi(std::uint64_t a, std::uint64_t b) {
@@ -275,16 +275,16 @@ bool accurate_attempt(double x, int n, double *result) {
   return decided;
 }
 
-// The fast path's Y = y 2^126 and its verdict.
-struct FastValue {
+// The integer path's Y = y 2^126 and its verdict.
+struct IntegerPathValue {
   u128 y;
   int e;
   bool decided;
   double result;
 };
 
-// The fast path, inlined into exp10 (exp10_detail::fast is the same for the proof tool).
-inline __attribute__((always_inline)) FastValue fast_path(double x) {
+// The integer path, inlined into exp10 (detail::integer_path is the same for the proof tool).
+VK38IF_ALWAYS_INLINE IntegerPathValue integer_path_value(double x) {
   const std::uint64_t bits = to_bits(x);
   const bool negative = (bits >> 63) != 0;
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -331,7 +331,7 @@ inline __attribute__((always_inline)) FastValue fast_path(double x) {
   const u128 t126 = (static_cast<u128>(t_high) << 63) | (t_low >> 1);
   const u128 y = t126 + (tp >> 8);
 
-  FastValue out{y, e, false, 0.0};
+  IntegerPathValue out{y, e, false, 0.0};
   if (e >= -1022) {
     // Normal result: 53 bits (y >> 74) and the rest below, compared with the midpoint at the
     // top of its 74 bits (the rest's lowest 10 bits are left out: 2^10 << 2^59).
@@ -380,17 +380,17 @@ inline __attribute__((always_inline)) FastValue fast_path(double x) {
 }
 
 // The double path's value y 2^e ~ hi + lo and its verdict, for 2^-60 <= |x| < 307.
-struct DoubleValue {
+struct DoublePathValue {
   double hi, lo;
   int e;
   bool decided;
   double result;
 };
 
-// The double path (see the header comment), inlined into exp10 (exp10_detail::first is the
+// The double path (see the header comment), inlined into exp10 (detail::double_path is the
 // same for the proof tool). Every product that must be exact is exact by the operands' bit
 // counts, so nothing relies on FMA, and each step is one IEEE-754 double operation.
-inline __attribute__((always_inline)) DoubleValue double_path(double x) {
+VK38IF_ALWAYS_INLINE DoublePathValue double_path_value(double x) {
   // k = nearest integer to x 256 log2(10) (|k| < 2^18), from the shifter's bits; j = k mod 256.
   const double t = x * tb::kScaledLog2Of10;
   const double shifted = t + tb::kShifter;
@@ -451,20 +451,20 @@ inline __attribute__((always_inline)) DoubleValue double_path(double x) {
   const double scale = from_bits(e_field + (std::uint64_t{1023} << 52));
   const double result = up * scale;
   const int e = static_cast<int>(static_cast<std::int64_t>(k_bits - j) / 256);
-  return DoubleValue{s, lo, e, up == down, result};
+  return DoublePathValue{s, lo, e, up == down, result};
 }
 
 }  // namespace
 
-namespace exp10_detail {
+namespace detail {
 
-Fast first(double x) {
-  const DoubleValue v = double_path(x);
+PathValue double_path(double x) {
+  const DoublePathValue v = double_path_value(x);
   return {v.hi, v.lo, v.e, v.decided, v.result};
 }
 
-Fast fast(double x) {
-  const FastValue v = fast_path(x);
+PathValue integer_path(double x) {
+  const IntegerPathValue v = integer_path_value(x);
   const std::uint64_t y_top = static_cast<std::uint64_t>(v.y >> 74);
   const std::uint64_t y_rest = static_cast<std::uint64_t>((v.y & ((u128{1} << 74) - 1)) >> 10);
   const double hi = static_cast<double>(y_top) * 0x1p-52;   // exact: 53 bits
@@ -472,7 +472,7 @@ Fast fast(double x) {
   return {hi, lo, v.e, v.decided, v.result};
 }
 
-__attribute__((noinline, cold)) double accurate(double x, int *levels) {
+VK38IF_COLD double accurate_path(double x, int *levels) {
   double result = 0.0;
   int tried = 0;
   for (int n = 4; n <= kMaxLimbs; n *= 2) {
@@ -487,20 +487,20 @@ __attribute__((noinline, cold)) double accurate(double x, int *levels) {
   return result;
 }
 
-}  // namespace exp10_detail
+}  // namespace detail
 
 namespace {
 
 // Everything but the double path's decided results: the ends, tiny |x|, the integer path and
 // the accurate path. Kept out of line so that exp10's common case saves no registers.
-__attribute__((noinline)) double other_paths(double x, double ax) {
+VK38IF_NOINLINE double other_paths(double x, double ax) {
   if (!(x > -330.0 && x < 309.0)) {
     return outside_range(x);  // NaN, +-inf, and beyond either end of the finite range
   }
   if (ax < 0x1p-60) {
     return 1.0 + x;  // |10^x - 1| < 2^-58: 1 is the nearest double (and the exact 1 at +-0)
   }
-  const FastValue f = fast_path(x);
+  const IntegerPathValue f = integer_path_value(x);
   if (f.decided) {
     return f.result;
   }
@@ -509,15 +509,15 @@ __attribute__((noinline)) double other_paths(double x, double ax) {
     return tb::kPowersOfTen[static_cast<int>(x)];  // 10^23: the midpoint case
   }
   int levels = 0;
-  return exp10_detail::accurate(x, &levels);
+  return detail::accurate_path(x, &levels);
 }
 
 }  // namespace
 
 double exp10(double x) {
-  const double ax = __builtin_fabs(x);
+  const double ax = absolute(x);
   if (ax < 307.0 && ax >= 0x1p-60) {
-    const DoubleValue d = double_path(x);  // the common case first (false for NaN)
+    const DoublePathValue d = double_path_value(x);  // the common case first (false for NaN)
     if (d.decided) {
       return d.result;
     }

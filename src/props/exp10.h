@@ -10,29 +10,6 @@ namespace vk38if::props {
 // at run time. Assumes the default rounding mode (to nearest), as the whole library does.
 double exp10(double x);
 
-namespace exp10_detail {
-
-// The fast path's value y * 2^e, y = hi + lo in [1, 2), within 2^-69 * y of 10^x for
-// 2^-60 <= |x|, -330 < x < 309; decided says whether its rounding test settled the result
-// (then result holds it). Exposed for the proof tool, which measures the bound against an oracle.
-struct Fast {
-  double hi, lo;
-  int e;
-  bool decided;
-  double result;
-};
-Fast fast(double x);
-
-// The double path alone (the first one tried, for 2^-60 <= |x| < 307): the same fields, its
-// hi + lo within 2^-69 * y of 10^x / 2^e.
-Fast first(double x);
-
-// The accurate path alone (Ziv's strategy over 256..2048-bit fixed point), for any x with
-// 2^-60 <= |x|, -330 < x < 309; levels says how many precisions it tried.
-double accurate(double x, int *levels);
-
-}  // namespace exp10_detail
-
 }  // namespace vk38if::props
 
 #endif  // VK38IF_PROPS_EXP10_H

@@ -8,7 +8,7 @@
 
 namespace vk38if::props::exp10_tables {
 
-// Fast path, 64-bit fixed point. log2(10) * 2^126, rounded (log2(10) < 4): high, low limb.
+// Integer path, 64-bit fixed point. log2(10) * 2^126, rounded (log2(10) < 4): high, low limb.
 inline constexpr std::uint64_t kLog2Of10Fixed[2] = {0xd49a784bcd1b8afe, 0x492bf6ff4dafdb4d};
 
 // 2^r - 1 = sum of a_n u^n, u = 128 r in [0, 1), a_n = (ln 2 / 128)^n / n!, n = 1..7:

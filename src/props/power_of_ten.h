@@ -7,7 +7,7 @@
 #if defined(VK38IF_POW10_EXACT)
 #include "exp10.h"
 #else
-#include "platform_pow.h"
+#include "pow_import.h"
 #endif
 
 namespace vk38if::props {

@@ -2,6 +2,7 @@
 #include "constants.h"
 #include "fp_rules.h"
 #include "odd_even_sum.h"
+#include "portability.h"
 #include "power_of_ten.h"
 #include "property_steps.h"
 
@@ -47,7 +48,7 @@ double viscosity_sum4(double t, const double *z) {
 // One to three components: the same steps, component by component. Out of line, so that the
 // four-component path saves only the registers it needs itself (3 instead of 6 on Linux, and
 // 3 general and 5 vector registers instead of 8 and 5 on Windows).
-[[gnu::noinline]] double viscosity_sum(double t, const double *z, std::int64_t n) {
+VK38IF_NOINLINE double viscosity_sum(double t, const double *z, std::int64_t n) {
   const double r = 1.0 / t;  // a true division, formed once per call
   double terms[4];
   for (std::int64_t i = 0; i < n; ++i) {

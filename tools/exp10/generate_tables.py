@@ -78,7 +78,7 @@ def render():
     w("")
     w("namespace vk38if::props::exp10_tables {")
     w("")
-    w("// Fast path, 64-bit fixed point. log2(10) * 2^126, rounded (log2(10) < 4): high, low limb.")
+    w("// Integer path, 64-bit fixed point. log2(10) * 2^126, rounded (log2(10) < 4): high, low limb.")
     l = int((LOG2_10 * D(2) ** 126).to_integral_value(decimal.ROUND_HALF_EVEN))
     w(f"inline constexpr std::uint64_t kLog2Of10Fixed[2] = {{0x{l >> 64:016x}, 0x{l & MASK:016x}}};")
     w("")

@@ -1,7 +1,7 @@
-// platform_pow.h: the C runtime's pow, bound as the library binds it. Included by the one
+// pow_import.h: the C runtime's pow, imported as the library imports it. Included by the one
 // source that calls it and by the benchmark's pow floor, so that both time the same function.
-#ifndef VK38IF_PROPS_PLATFORM_POW_H
-#define VK38IF_PROPS_PLATFORM_POW_H
+#ifndef VK38IF_PROPS_POW_IMPORT_H
+#define VK38IF_PROPS_POW_IMPORT_H
 
 // The standard declarations first: a plain declaration of pow after the dllimport one, from a
 // header included later, would silently drop the import.
@@ -22,4 +22,4 @@ __asm__(".symver pow,pow@GLIBC_2.2.5");
 #endif
 #endif
 
-#endif  // VK38IF_PROPS_PLATFORM_POW_H
+#endif  // VK38IF_PROPS_POW_IMPORT_H

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "exp10.h"
+#include "exp10_paths.h"
 
 namespace {
 
@@ -39,9 +40,9 @@ void print(double x) {
   }
   // The first path tried: the double path for |x| < 307, else the integer one.
   const bool double_range = ax < 307.0;
-  const p::exp10_detail::Fast d = double_range ? p::exp10_detail::first(x) : p::exp10_detail::Fast{};
-  const p::exp10_detail::Fast f = p::exp10_detail::fast(x);
-  const p::exp10_detail::Fast &shown = double_range ? d : f;
+  const p::detail::PathValue d = double_range ? p::detail::double_path(x) : p::detail::PathValue{};
+  const p::detail::PathValue f = p::detail::integer_path(x);
+  const p::detail::PathValue &shown = double_range ? d : f;
   int levels = 0;
   char path[8];
   if (double_range && d.decided) {
@@ -49,7 +50,7 @@ void print(double x) {
   } else if (f.decided) {
     std::snprintf(path, sizeof path, "f");
   } else {
-    p::exp10_detail::accurate(x, &levels);
+    p::detail::accurate_path(x, &levels);
     std::snprintf(path, sizeof path, "a%d", levels);
   }
   std::printf("%016" PRIx64 " %016" PRIx64 " %016" PRIx64 " %016" PRIx64 " %d %s\n", bits_of(x),
@@ -70,8 +71,8 @@ int search(double lo, double hi, long long count, std::uint64_t seed) {
     const double u = static_cast<double>(next(&s) >> 11) * 0x1p-53;
     const double x = lo + (hi - lo) * u;
     const double ax = x < 0 ? -x : x;
-    const bool double_undecided = ax < 307.0 && !p::exp10_detail::first(x).decided;
-    if (double_undecided || !p::exp10_detail::fast(x).decided) {
+    const bool double_undecided = ax < 307.0 && !p::detail::double_path(x).decided;
+    if (double_undecided || !p::detail::integer_path(x).decided) {
       print(x);
     }
   }
