@@ -1,7 +1,9 @@
 // The library's own 10^x against a 320-bit oracle: every row of tests/exp10/oracle_cases.txt
 // (random doubles over the whole range, viscosity exponents, the overflow, underflow and
 // subnormal boundaries, +-0, tiny |x|, NaN and +-inf, integers from -400 to 400 and the
-// hardest near-midpoint cases that tools/exp10 found) must give the oracle's bits.
+// hardest near-midpoint cases that tools/exp10 found) must give the oracle's bits. A NaN
+// too: the input with its quiet bit set, its sign and payload kept, as IEEE 754 arithmetic
+// gives it, so a NaN row compares all 64 bits.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,7 +20,7 @@ namespace {
 using host::describe;
 using host::describe_mismatch;
 using host::from_bits;
-using host::same_result;
+using host::same_bits;
 
 TEST(Exp10, EveryOracleCaseGivesTheCorrectlyRoundedBits) {
   const std::string path = std::string(VK38IF_EXP10_CASES);
@@ -36,7 +38,7 @@ TEST(Exp10, EveryOracleCaseGivesTheCorrectlyRoundedBits) {
     ASSERT_NE(end2, end) << path << ": not a row: " << line;
     const double actual = props::exp10(x);
     ++rows;
-    if (!same_result(expected, actual) && ++wrong <= 10) {
+    if (!same_bits(expected, actual) && ++wrong <= 10) {
       ADD_FAILURE() << "exp10(" << describe(x) << ")\n  " << describe_mismatch(expected, actual);
     }
   }
