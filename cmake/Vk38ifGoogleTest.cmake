@@ -1,8 +1,6 @@
 # Provides GTest::gtest and GTest::gtest_main: the system package on Linux, and for the
-# Windows cross-build GoogleTest built from its sources (/usr/src/googletest by default).
-set(VK38IF_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH
-    "GoogleTest sources for cross-builds")
-
+# Windows cross-build GoogleTest built from its sources (VK38IF_GOOGLETEST_SOURCE_DIR,
+# /usr/src/googletest by default).
 if(CMAKE_CROSSCOMPILING)
   if(NOT EXISTS ${VK38IF_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
     message(FATAL_ERROR "GoogleTest sources not found at ${VK38IF_GOOGLETEST_SOURCE_DIR}; "

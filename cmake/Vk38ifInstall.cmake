@@ -1,5 +1,5 @@
 # Vk38ifInstall.cmake: what `cmake --install` lays out, and the CPack archives made from it.
-#   include/                 vk38if.h, vk38if.f90
+#   include/                 vk38if.h, vk38if_version.h (generated), vk38if.f90
 #   lib/                     libvk38if.so* (Linux); vk38if.lib, the import library, and vk38if.def (Windows)
 #   bin/                     vk38if.dll (Windows), the vk38if tool
 #   lib/cmake/vk38if/        vk38ifConfig.cmake, vk38ifConfigVersion.cmake, vk38ifTargets*.cmake
@@ -43,7 +43,8 @@ install(TARGETS vk38if EXPORT vk38ifTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/include/vk38if.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/include/vk38if.h ${VK38IF_GENERATED_INCLUDE_DIR}/vk38if_version.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 if(EXISTS ${PROJECT_SOURCE_DIR}/include/vk38if.f90)
   install(FILES ${PROJECT_SOURCE_DIR}/include/vk38if.f90 DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 endif()

@@ -7,18 +7,14 @@ function(vk38if_exact_floating_point target)
   target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
 endfunction()
 
-# Every symbol of a library resolved at link time. Sanitizer builds turn this off: their runtime
-# lives in the executable, and the instrumented library calls into it.
-option(VK38IF_NO_UNDEFINED "Link the libraries with -Wl,--no-undefined" ON)
-
 # vk38if_host_library(target): a shared library that a host loads by file name. Exact floating
 # point, no C++ runtime feature, every symbol hidden unless exported by name, full RELRO and
 # no executable stack; ASLR with 64-bit addresses and no-execute data stated on Windows rather
 # than left to the linker's defaults, which older binutils do not set.
 # Loading it runs nothing: no C runtime start-up code is linked in. The Windows DLL has an
-# entry point of its own that only answers TRUE (src/frame/dll_entry.cpp, added to the target
-# unless it lists it already) and links no library but msvcrt's import library, for pow, so
-# that it imports nothing else; the Linux library has no _init, _fini, constructors or init
+# entry point of its own that only answers TRUE (src/frame/dll_entry.cpp, added to the target's
+# sources here, after those it has) and links no library but msvcrt's import library, for pow,
+# so that it imports nothing else; the Linux library has no _init, _fini, constructors or init
 # and fini arrays.
 # Two builds from different directories give the same bytes: no timestamp in the PE headers
 # or the export table, and no build directory in the objects.
@@ -44,10 +40,7 @@ function(vk38if_host_library target)
     POSITION_INDEPENDENT_CODE ON)
   if(WIN32)
     set_target_properties(${target} PROPERTIES PREFIX "")
-    get_target_property(sources ${target} SOURCES)
-    if(NOT sources MATCHES "(^|;|/)dll_entry\\.cpp(;|$)")
-      target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/frame/dll_entry.cpp)
-    endif()
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/frame/dll_entry.cpp)
     # A base relocation directory with nothing to fix up, so that Windows may move the DLL.
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/frame/base_relocation_block.cpp)
     # The stack protector's guard and failure handler live in mingw-w64's runtime, which is

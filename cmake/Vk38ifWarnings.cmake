@@ -1,6 +1,4 @@
 # vk38if_warnings(target): the project's warning set, errors when VK38IF_WERROR is on.
-option(VK38IF_WERROR "Treat compiler warnings as errors" OFF)
-
 function(vk38if_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
                                            -Wno-sign-conversion $<$<BOOL:${VK38IF_WERROR}>:-Werror>)

@@ -10,13 +10,9 @@
 
 #include <stdint.h>
 
-/* The version of this header and of the library it declares (Semantic Versioning: any change
- * to a result, even in the last bit, is a new major version, with a new library file name,
- * libvk38if.so.MAJOR). */
-#define VK38IF_VERSION_MAJOR 1
-#define VK38IF_VERSION_MINOR 0
-#define VK38IF_VERSION_PATCH 0
-#define VK38IF_VERSION_STRING "1.0.0"
+/* VK38IF_VERSION_MAJOR, _MINOR, _PATCH and _STRING: the version of this header and of the
+ * library it declares. */
+#include "vk38if_version.h"
 
 #if defined(_WIN32)
 #  if defined(VK38IF_BUILDING)

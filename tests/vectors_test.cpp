@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "library_loader.h"
-#include "platform_pow.h"
+#include "find_crt_pow.h"
 #include "support/assertions.h"
 #include "vector_file.h"
 #include "viscosity_with_pow.h"
@@ -96,7 +96,7 @@ TEST_P(Vectors, EveryRowGivesTheReferenceBits) {
   ASSERT_TRUE(library.loaded()) << library.path() << ": " << library.error();
   const host::Routines routines = library.routines();
   ASSERT_TRUE(routines.complete());
-  const host::PlatformPow pow = host::platform_pow();
+  const host::CrtPow pow = host::find_crt_pow();
   ASSERT_NE(pow.function, nullptr) << pow.origin;
 
   std::string error;

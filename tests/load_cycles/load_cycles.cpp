@@ -13,7 +13,6 @@
 #include <windows.h>
 #include <psapi.h>
 #else
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -76,13 +75,6 @@ void measure(Footprint &f) {
   }
 }
 
-void *open_library(const char *path) { return reinterpret_cast<void *>(LoadLibraryA(path)); }
-bool still_loaded(const char *path) { return GetModuleHandleA(path) != nullptr; }
-void *find(void *library, const char *name) {
-  return reinterpret_cast<void *>(GetProcAddress(reinterpret_cast<HMODULE>(library), name));
-}
-bool close_library(void *library) { return FreeLibrary(reinterpret_cast<HMODULE>(library)); }
-
 #else
 
 // glibc keeps no count of allocated blocks, so the bytes malloc has handed out stand in for
@@ -110,11 +102,6 @@ void measure(Footprint &f) {
   f[2] = info.arena + info.hblkhd;
 }
 
-void *open_library(const char *path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
-bool still_loaded(const char *path) { return dlopen(path, RTLD_NOW | RTLD_NOLOAD) != nullptr; }
-void *find(void *library, const char *name) { return dlsym(library, name); }
-bool close_library(void *library) { return dlclose(library) == 0; }
-
 #endif
 
 }  // namespace
@@ -126,24 +113,27 @@ int main(int argc, char **argv) {
 
   Footprint first = {};  // after the warm-up
   for (int cycle = 1; cycle <= kCycles; ++cycle) {
-    void *library = open_library(path.c_str());
-    if (!library) {
-      std::printf("load_cycles: FAIL: %s does not load (cycle %d)\n", path.c_str(), cycle);
-      return 1;
-    }
-    const auto viscosity = reinterpret_cast<vk38if_routine7>(find(library, "VK38IF_PUGVISC"));
-    if (!viscosity) {
-      std::printf("load_cycles: FAIL: VK38IF_PUGVISC does not resolve\n");
-      return 1;
-    }
-    frame.yout[0] = host::kMarker;
-    frame.istat = host::kStatusPreset;
-    viscosity(frame.xin.data(), frame.iin.data(), frame.yout.data(), &frame.nout,
-              frame.ipxin.data(), frame.ipyout.data(), &frame.istat);
-    // A library that stays mapped (a unique symbol makes glibc keep it) would hide a leak.
-    if (!close_library(library) || still_loaded(path.c_str())) {
-      std::printf("load_cycles: FAIL: %s does not unload (cycle %d)\n", path.c_str(), cycle);
-      return 1;
+    {
+      host::Library library(path);
+      if (!library.loaded()) {
+        std::printf("load_cycles: FAIL: %s does not load (cycle %d): %s\n", path.c_str(), cycle,
+                    library.error().c_str());
+        return 1;
+      }
+      const auto viscosity = library.routines().viscosity;
+      if (!viscosity) {
+        std::printf("load_cycles: FAIL: VK38IF_PUGVISC does not resolve\n");
+        return 1;
+      }
+      frame.yout[0] = host::kMarker;
+      frame.istat = host::kStatusPreset;
+      viscosity(frame.xin.data(), frame.iin.data(), frame.yout.data(), &frame.nout,
+                frame.ipxin.data(), frame.ipyout.data(), &frame.istat);
+      // A library that stays mapped (a unique symbol makes glibc keep it) would hide a leak.
+      if (!library.close() || host::still_loaded(path)) {
+        std::printf("load_cycles: FAIL: %s does not unload (cycle %d)\n", path.c_str(), cycle);
+        return 1;
+      }
     }
     // Checked after the unload, so that the check's own allocations fall outside the cycle.
     if (host::bits_of(frame.yout[0]) != host::bits_of(c.expected) || frame.istat != 1) {

@@ -1,17 +1,22 @@
-"""Runs the marked blocks of user-facing Markdown files as written, with DIR replaced by an
-installed tree, so that the commands the documents give cannot rot.
+"""Runs the marked blocks of the README and the docs as a user pastes them, each in a clean
+shell, so that the commands the documents give cannot rot.
 
-  readme_blocks.py TREE WORK_DIR FILE.md...
+  readme_blocks.py ARCHIVE WORK_DIR [--source-tree] FILE.md...
 
-A fenced block right after one of these comment lines is taken:
-  <!-- checked: file NAME -->  written to WORK_DIR/NAME
-  <!-- checked: run -->        run with bash -euo pipefail in WORK_DIR
-  <!-- checked: output -->     must be exactly how the last run block's output ends (what
-                               its last command printed; a build's chatter before is let be)
-Blocks without a marker are left alone. The files are taken in order, in one WORK_DIR, so a
-later file's commands may use an earlier file's programs. PKG_CONFIG_PATH and
-LD_LIBRARY_PATH are removed from the environment, so that a block works only if it says what
-it needs.
+ARCHIVE, the built .tar.gz, is unpacked into a folder whose name has a space, and every run
+block sees DIR, the unpacked archive, as the README sets it. A fenced block right after one of
+these comment lines is taken:
+  <!-- checked: file NAME -->                 written to the document's work folder as NAME
+  <!-- checked: run -->                       run with bash -euo pipefail in that folder
+  <!-- checked: run in the source tree -->    run in a folder laid out as the source tree is
+                                              after tools/bootstrap, ARCHIVE in
+                                              build/linux/package/ (only with --source-tree)
+  <!-- checked: output -->                    must be exactly how the last run block's output
+                                              ends (a build's chatter before it is let be)
+Blocks without a marker are left alone. Each document has a work folder of its own (its name
+has a space too), and its blocks run in order there. The shell starts from an empty
+environment: a PATH of the system's folders, a HOME of its own, DIR, and CMAKE_GENERATOR when
+the test sets it, so that a block works only if it says what it needs.
 """
 
 import os
@@ -19,9 +24,11 @@ import re
 import shutil
 import subprocess
 import sys
+import tarfile
 
-MARKER = re.compile(r"^<!-- checked: (file (?P<name>[\w.+-]+)|run|output) -->$")
+MARKER = re.compile(r"^<!-- checked: (file (?P<name>[\w.+-]+)|run in the source tree|run|output) -->$")
 FENCE = re.compile(r"^```")
+KINDS = {"run in the source tree": "source", "run": "run", "output": "output"}
 
 
 def blocks(path):
@@ -43,28 +50,63 @@ def blocks(path):
             k += 1
         if k == len(lines):
             sys.exit(f"{path}:{start}: the fenced block is not closed")
-        kind = marker.group(1).split()[0]
+        kind = "file" if marker.group("name") else KINDS[marker.group(1)]
         found.append((start, kind, marker.group("name"), "\n".join(lines[start:k]) + "\n"))
         k += 1
     return found
 
 
-def main(tree, work_dir, documents):
+def unpack(archive, into):
+    """The archive's one top folder, unpacked under INTO."""
+    os.makedirs(into)
+    with tarfile.open(archive) as tar:
+        tops = {member.name.split("/")[0] for member in tar.getmembers()}
+        if len(tops) != 1:
+            sys.exit(f"{archive}: expected one top folder, found {sorted(tops)}")
+        tar.extractall(into)
+    return os.path.join(into, tops.pop())
+
+
+def clean_environment(home, unpacked):
+    env = {"PATH": "/usr/local/bin:/usr/bin:/bin", "HOME": home, "DIR": unpacked,
+           "LANG": "C.UTF-8"}
+    if "CMAKE_GENERATOR" in os.environ:
+        env["CMAKE_GENERATOR"] = os.environ["CMAKE_GENERATOR"]
+    return env
+
+
+def source_tree(root, archive):
+    """A folder with build/linux/package/ARCHIVE, as tools/bootstrap leaves the source tree."""
+    package = os.path.join(root, "build", "linux", "package")
+    os.makedirs(package)
+    shutil.copy(archive, package)
+    return root
+
+
+def main(archive, work_dir, with_source_tree, documents):
     shutil.rmtree(work_dir, ignore_errors=True)
-    os.makedirs(work_dir)
-    env = {k: v for k, v in os.environ.items()
-           if k not in ("PKG_CONFIG_PATH", "LD_LIBRARY_PATH") and not k.startswith("PYTHON")}
+    unpacked = unpack(archive, os.path.join(work_dir, "unpacked archive"))
     runs = 0
-    for document in documents:
+    for number, document in enumerate(documents):
+        name = os.path.splitext(os.path.basename(document))[0]
+        here = os.path.join(work_dir, f"{number} {name}")
+        home = os.path.join(here, "home")
+        os.makedirs(home)
+        env = clean_environment(home, unpacked)
         last = None
-        for line, kind, name, text in blocks(document):
-            text = re.sub(r"(?<!_)DIR\b", lambda _: tree, text)  # -IDIR, not vk38if_DIR
+        for line, kind, file_name, text in blocks(document):
             where = f"{document}:{line}"
             if kind == "file":
-                with open(os.path.join(work_dir, name), "w", encoding="utf-8") as f:
+                with open(os.path.join(here, file_name), "w", encoding="utf-8") as f:
                     f.write(text)
-            elif kind == "run":
-                run = subprocess.run(["bash", "-euo", "pipefail", "-c", text], cwd=work_dir,
+            elif kind in ("run", "source"):
+                cwd = here
+                if kind == "source":
+                    if not with_source_tree:
+                        last = "skipped"
+                        continue
+                    cwd = source_tree(os.path.join(here, "source tree"), archive)
+                run = subprocess.run(["bash", "-euo", "pipefail", "-c", text], cwd=cwd,
                                      env=env, capture_output=True, text=True)
                 if run.returncode != 0:
                     sys.exit(f"{where}: the block exited with {run.returncode}:\n{text}\n"
@@ -73,6 +115,8 @@ def main(tree, work_dir, documents):
                 runs += 1
             elif last is None:
                 sys.exit(f"{where}: an output block with no run block before it")
+            elif last == "skipped":
+                continue  # the output of a block that this build does not run
             elif not last[1].endswith(text):
                 sys.exit(f"{where}: the run block at {last[0]} printed\n{last[1]}"
                          f"where the document shows\n{text}")
@@ -82,6 +126,9 @@ def main(tree, work_dir, documents):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 4:
+    args = sys.argv[1:]
+    with_source_tree = "--source-tree" in args
+    args = [a for a in args if a != "--source-tree"]
+    if len(args) < 3:
         sys.exit(__doc__)
-    main(sys.argv[1], sys.argv[2], sys.argv[3:])
+    main(args[0], args[1], with_source_tree, args[2:])

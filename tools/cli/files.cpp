@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "utf8.h"
+#include "system_text.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -19,6 +19,13 @@
 #endif
 
 namespace vk38if::cli {
+
+using host::errno_message;
+using host::system_message;
+#if defined(_WIN32)
+using host::narrow;
+using host::widen;
+#endif
 
 namespace {
 
@@ -52,24 +59,6 @@ std::string too_large(std::uint64_t size, std::uint64_t max_bytes) {
 }
 
 }  // namespace
-
-std::string executable_directory() {
-#if defined(_WIN32)
-  std::wstring path(32768, L'\0');
-  const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-  if (n == 0 || n >= path.size()) return "";
-  path.resize(n);
-  const auto cut = path.find_last_of(L"\\/");
-  return cut == std::wstring::npos ? "" : narrow(path.substr(0, cut + 1));
-#else
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path);
-  if (n <= 0 || static_cast<size_t>(n) >= sizeof path) return "";
-  std::string s(path, static_cast<size_t>(n));
-  const auto cut = s.find_last_of('/');
-  return cut == std::string::npos ? "" : s.substr(0, cut + 1);
-#endif
-}
 
 std::string full_path(const std::string &path, std::string *error) {
 #if defined(_WIN32)

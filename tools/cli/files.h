@@ -9,9 +9,6 @@
 
 namespace vk38if::cli {
 
-// The directory of the running program, with a trailing separator ("" if unknown).
-std::string executable_directory();
-
 // The absolute form of path (symbolic links resolved on Linux), or "" with *error set.
 std::string full_path(const std::string &path, std::string *error);
 

@@ -1,15 +1,13 @@
 // library.cpp: finding, loading and naming the library.
 #include "library.h"
 
-#include "errors.h"
+#include "commands.h"
 #include "files.h"
-#include "utf8.h"
+#include "options.h"
+#include "system_text.h"
 
 #if defined(_WIN32)
 #include <windows.h>
-#else
-#include <dlfcn.h>
-#include <link.h>
 #endif
 
 namespace vk38if::cli {
@@ -24,24 +22,7 @@ std::string beside_executable(std::string relative) {
     if (c == '/') c = '\\';
   }
 #endif
-  return executable_directory() + relative;
-}
-
-std::string loaded_module_file(const host::Library &library) {
-#if defined(_WIN32)
-  std::wstring path(32768, L'\0');
-  const DWORD n = GetModuleFileNameW(static_cast<HMODULE>(library.native_handle()), path.data(),
-                                     static_cast<DWORD>(path.size()));
-  if (n == 0 || n >= path.size()) return "";
-  path.resize(n);
-  return narrow(path);
-#else
-  link_map *map = nullptr;
-  if (dlinfo(library.native_handle(), RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) {
-    return "";
-  }
-  return map->l_name;
-#endif
+  return host::executable_directory() + relative;
 }
 
 }  // namespace
@@ -96,28 +77,12 @@ LoadedLibrary open_library(const std::string &path) {
     l.error = why;
     return l;
   }
-#if defined(_WIN32)
-  l.library = std::make_unique<host::Library>(widen(path));
-  if (!l.library->loaded()) {
-    // Some messages hold a "%1" for the file name, which the caller prints already.
-    std::string message = system_message(l.library->error_code());
-    if (const size_t at = message.find("%1"); at != std::string::npos) {
-      message.replace(at, 2, "the file");
-    }
-    l.error = message + " (error " + std::to_string(l.library->error_code()) + ")";
-    return l;
-  }
-#else
   l.library = std::make_unique<host::Library>(path);
   if (!l.library->loaded()) {
-    // dlerror() starts with the path, which the caller prints already.
     l.error = l.library->error();
-    const std::string prefix = path + ": ";
-    if (l.error.compare(0, prefix.size(), prefix) == 0) l.error.erase(0, prefix.size());
     return l;
   }
-#endif
-  l.module_file = loaded_module_file(*l.library);
+  l.module_file = l.library->module_file();
   if (!same_file(l.module_file, path)) {
     l.error = "the system loaded " + l.module_file + " instead";
     l.library.reset();
@@ -142,22 +107,19 @@ std::string library_version(const LoadedLibrary &library, std::string *why) {
   }
 #if defined(_WIN32)
   // version.dll is loaded only here, so the tool imports nothing beyond KERNEL32 and msvcrt.
-  const HMODULE version = LoadLibraryExW(L"version.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (!version) {
-    *why = "version.dll does not load: " + system_message(GetLastError());
+  const host::Library version("version.dll", host::Library::Search::kSystemDirectory);
+  if (!version.loaded()) {
+    *why = "version.dll does not load: " + version.error();
     return "";
   }
   using SizeFn = DWORD(WINAPI *)(LPCWSTR, LPDWORD);
   using InfoFn = BOOL(WINAPI *)(LPCWSTR, DWORD, DWORD, LPVOID);
   using QueryFn = BOOL(WINAPI *)(LPCVOID, LPCWSTR, LPVOID *, PUINT);
-  const auto size_of = reinterpret_cast<SizeFn>(
-      reinterpret_cast<void *>(GetProcAddress(version, "GetFileVersionInfoSizeW")));
-  const auto info_of = reinterpret_cast<InfoFn>(
-      reinterpret_cast<void *>(GetProcAddress(version, "GetFileVersionInfoW")));
-  const auto query = reinterpret_cast<QueryFn>(
-      reinterpret_cast<void *>(GetProcAddress(version, "VerQueryValueW")));
+  const auto size_of = reinterpret_cast<SizeFn>(version.symbol("GetFileVersionInfoSizeW"));
+  const auto info_of = reinterpret_cast<InfoFn>(version.symbol("GetFileVersionInfoW"));
+  const auto query = reinterpret_cast<QueryFn>(version.symbol("VerQueryValueW"));
   std::string result;
-  const std::wstring file = widen(library.module_file);
+  const std::wstring file = host::widen(library.module_file);
   DWORD ignored = 0;
   const DWORD size = size_of && info_of && query ? size_of(file.c_str(), &ignored) : 0;
   std::vector<unsigned char> data(size);
@@ -173,7 +135,6 @@ std::string library_version(const LoadedLibrary &library, std::string *why) {
   } else {
     *why = "no version resource";
   }
-  FreeLibrary(version);
   return result;
 #else
   std::string error;
@@ -186,6 +147,68 @@ std::string library_version(const LoadedLibrary &library, std::string *why) {
   }
   return name.substr(so + 4);
 #endif
+}
+
+const char *component_name(size_t k) {
+  static const char *const names[] = {"CO2", "H2O", "N2", "O2"};
+  return k < 4 ? names[k] : "?";
+}
+
+LabelledFrame mixture_call(host::Routine r, double t, const std::vector<double> &z) {
+  LabelledFrame c;
+  host::Frame &f = c.frame;
+  if (r == host::Routine::kMolarMass) {
+    f.ipxin = {1};
+  } else {
+    f.xin = {t, 0.0};
+    c.xin_labels = {"real input 1: T, K", "real input 2: never read"};
+    f.ipxin = {1, 2, 3};
+  }
+  const int first_z = r == host::Routine::kMolarMass ? 1 : 3;
+  for (size_t k = 0; k < z.size(); ++k) {
+    f.xin.push_back(z[k]);
+    c.xin_labels.push_back("real input " + std::to_string(first_z == 1 ? 1 : 3) + ": z(" +
+                           std::to_string(k + 1) + ") " + component_name(k));
+  }
+  f.iin = {static_cast<std::int64_t>(z.size())};
+  c.iin_labels = {"NC, the number of mole fractions"};
+  f.nout = 1;
+  c.nout_label = "not read by this routine";
+  f.yout = {0.0};
+  f.istat = 0;
+  c.outputs = 1;
+  return c;
+}
+
+LabelledFrame loading_call(const std::vector<double> &w, const double (&params)[4],
+                           std::int64_t nout) {
+  LabelledFrame c;
+  host::Frame &f = c.frame;
+  for (size_t k = 0; k < w.size(); ++k) {
+    f.xin.push_back(w[k]);
+    c.xin_labels.push_back("real input 3: w(" + std::to_string(k + 1) + ") " + component_name(k));
+  }
+  const char *const param_labels[] = {"P(1,1) = a1", "P(2,1) = b1", "P(1,2) = a2",
+                                      "P(2,2) = b2"};
+  for (int k = 0; k < 4; ++k) {
+    f.xin.push_back(params[k]);
+    c.xin_labels.push_back(std::string("real input 4: ") + param_labels[k]);
+  }
+  const std::int64_t p_start = static_cast<std::int64_t>(w.size()) + 1;
+  f.ipxin = {1, 1, 1, p_start, 1};
+  f.iin = {0, 2};
+  c.iin_labels = {"not read by this routine", "L, the leading dimension of P"};
+  f.nout = nout;
+  c.nout_label = "outputs wanted; at most four are written";
+  c.outputs = nout <= 0 ? 0 : nout < 4 ? static_cast<int>(nout) : 4;
+  f.yout.assign(static_cast<size_t>(c.outputs > 0 ? c.outputs : 1), 0.0);
+  f.istat = 0;
+  return c;
+}
+
+std::vector<double> run(const host::Routines &routines, host::Routine r, LabelledFrame &call) {
+  host::call(routines, r, call.frame);
+  return std::vector<double>(call.frame.yout.begin(), call.frame.yout.begin() + call.outputs);
 }
 
 }  // namespace vk38if::cli

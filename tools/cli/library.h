@@ -1,9 +1,11 @@
-// library.h: which library file the tool loads, and loading it as a host does: by file name at
-// run time, each routine resolved by name. The file is made a full path before it is loaded,
-// and the module actually loaded is named from the system's own record of it.
+// library.h: the library as loaded: which file the tool loads, loading it as a host does (by
+// file name at run time through host::Library, each routine resolved by name), and calls of
+// one routine laid out as a host lays them out. The file is made a full path before it is
+// loaded, and the module actually loaded is named from the system's own record of it.
 #ifndef VK38IF_CLI_LIBRARY_H
 #define VK38IF_CLI_LIBRARY_H
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -52,6 +54,31 @@ LoadedLibrary load_library(const std::string &path, const std::vector<host::Rout
 // name of the real file behind the symbolic links on Linux ("1.0.0" for libvk38if.so.1.0.0).
 // "" with *why set when there is none.
 std::string library_version(const LoadedLibrary &library, std::string *why);
+
+// "CO2", "H2O", "N2", "O2" for k = 0..3: the order of z and w.
+const char *component_name(size_t k);
+
+// A call of one routine as a host lays it out: the frame of positions and values, and a label
+// for every element (what a host integrator needs to learn the frame).
+struct LabelledFrame {
+  host::Frame frame;
+  std::vector<std::string> xin_labels;  // one per element of XIN
+  std::vector<std::string> iin_labels;  // one per element of IIN
+  std::string nout_label;
+  int outputs = 0;  // elements the routine writes from YOUT(IPYOUT(1))
+};
+
+// Molar mass (t unused), enthalpy or viscosity: XIN = (z) or (T, 0, z), NC = size of z.
+LabelledFrame mixture_call(host::Routine r, double t, const std::vector<double> &z);
+
+// Inverse loading: XIN = (w, a1, b1, a2, b2); real inputs 1, 2 and 5 carry nothing and point
+// at XIN(1). params = (a1, b1, a2, b2).
+LabelledFrame loading_call(const std::vector<double> &w, const double (&params)[4],
+                           std::int64_t nout);
+
+// Calls the routine on the frame; returns the outputs it wrote.
+std::vector<double> run(const host::Routines &routines, host::Routine r, LabelledFrame &call);
+
 
 }  // namespace vk38if::cli
 

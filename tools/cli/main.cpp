@@ -8,21 +8,44 @@
 #include <vector>
 
 #include "commands.h"
-#include "errors.h"
+#include "library.h"
+#include "options.h"
 #include "output.h"
 #if defined(_WIN32)
-#include "utf8.h"
+#include "system_text.h"
 #endif
 
 namespace {
 
 using namespace vk38if::cli;
 
+// `vk38if --version [--library PATH]`: this tool's version, and the version of the library it
+// loads (which need not be the same build).
+int version(const std::vector<std::string> &args) {
+  const Options o(args, {{"--library", true}}, 0);
+  outf("vk38if %s\n", VK38IF_VERSION);
+  try {
+    const LoadedLibrary library = open_library(library_path(o));
+    if (!library.loaded()) {
+      outf("library %s: not loaded: %s\n", library.path.c_str(), library.error.c_str());
+      return 1;
+    }
+    std::string why;
+    const std::string version = library_version(library, &why);
+    outf("library %s %s\n", library.module_file.c_str(),
+         version.empty() ? ("(version unknown: " + why + ")").c_str() : version.c_str());
+  } catch (const Failure &e) {
+    outf("library not loaded: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
 int dispatch(const std::string &command, const std::vector<std::string> &args) {
   if (command == "check") return run_check(args);
   if (command == "eval") return run_eval(args);
   if (command == "sweep") return run_sweep(args);
-  if (command == "--version") return run_version(args);
+  if (command == "--version") return version(args);
   if (command == "--help" || command == "-h" || command == "help") {
     out(kHelp);
     return 0;
@@ -64,7 +87,7 @@ int run(const std::vector<std::string> &argv) {
 // UTF-8 from here on.
 int wmain(int argc, wchar_t **argv) {
   std::vector<std::string> args;
-  for (int k = 0; k < argc; ++k) args.push_back(narrow(argv[k]));
+  for (int k = 0; k < argc; ++k) args.push_back(vk38if::host::narrow(argv[k]));
   return run(args);
 }
 #else

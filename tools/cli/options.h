@@ -1,11 +1,16 @@
-// options.h: the options of one subcommand: "--name value", "--name=value" or a flag "--name".
-// An unknown option, a missing value or an option given twice is a UsageError.
+// options.h: the command line of one command: its options ("--name value", "--name=value" or a
+// flag "--name") and the numbers in them. A number is taken only when the whole field is one,
+// with at most one sign; a double is written in the shortest decimal that reads back as the
+// same double. An unknown option, a missing value, an option given twice or a field that is
+// not a number is a UsageError.
 #ifndef VK38IF_CLI_OPTIONS_H
 #define VK38IF_CLI_OPTIONS_H
 
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vk38if::cli {
@@ -31,6 +36,23 @@ class Options {
 
 // True when args ask for help (--help or -h anywhere).
 bool wants_help(const std::vector<std::string> &args);
+
+// "0.5", "9999999866.485682", "6.4006644905155e-05", "nan", "-inf".
+std::string shortest(double x);
+// shortest() of each value, joined by sep.
+std::string shortest_list(const std::vector<double> &values, const char *sep = " ");
+
+// A decimal or hexadecimal float ("0x1p9", as check prints inputs), "inf", "infinity" or
+// "nan", with one optional sign; nothing before or after. A UsageError naming `what` otherwise.
+double parse_double(std::string_view text, std::string_view what);
+// A decimal integer with one optional sign.
+std::int64_t parse_int64(std::string_view text, std::string_view what);
+// Comma-separated doubles, none empty: "0.1,0.2,0.3,0.4".
+std::vector<double> parse_double_list(std::string_view text, std::string_view what);
+
+// --z: one to four mole fractions, comma-separated. A fifth is refused rather than passed
+// on unread, so that no one believes it was used.
+std::vector<double> parse_mole_fractions(const std::string &text);
 
 }  // namespace vk38if::cli
 

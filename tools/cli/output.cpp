@@ -1,17 +1,16 @@
-// output.cpp: checked writes to stdout and stderr.
+// output.cpp: checked writes to stdout and stderr; inputs and doubles as text and JSON.
 #include "output.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cinttypes>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <string>
 
-#include "errors.h"
-#include "utf8.h"
-
-#if defined(_WIN32)
-#include <windows.h>
-#endif
+#include "commands.h"
+#include "options.h"
+#include "system_text.h"
 
 namespace vk38if::cli {
 
@@ -24,10 +23,10 @@ bool write_console(std::FILE *stream, std::string_view text) {
   DWORD mode = 0;
   if (h == INVALID_HANDLE_VALUE || !GetConsoleMode(h, &mode)) return false;
   std::fflush(stream);
-  const std::wstring wide = widen(text);
+  const std::wstring wide = host::widen(text);
   DWORD written = 0;
   if (!WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr)) {
-    throw Failure("cannot write to the console: " + system_message(GetLastError()));
+    throw Failure("cannot write to the console: " + host::system_message(GetLastError()));
   }
   return true;
 }
@@ -41,7 +40,7 @@ bool write(std::FILE *stream, std::string_view text) {
 }
 
 [[noreturn]] void stdout_failed(int error) {
-  throw Failure("cannot write to standard output: " + errno_message(error));
+  throw Failure("cannot write to standard output: " + host::errno_message(error));
 }
 
 }  // namespace
@@ -82,6 +81,87 @@ void finish_stdout() {
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) stdout_failed(errno ? errno : EIO);
   errno = 0;
   if (std::fclose(stdout) != 0) stdout_failed(errno ? errno : EIO);
+}
+
+
+CaseInputs mixture_inputs(host::Routine r, double t, std::int64_t nc, const double *z6) {
+  CaseInputs in;
+  in.routine = r;
+  in.t = t;
+  in.nc = nc;
+  in.z.assign(z6, z6 + std::clamp<std::int64_t>(nc, 0, 6));
+  return in;
+}
+
+CaseInputs loading_inputs(std::int64_t nout, std::int64_t ld, const double *w4,
+                          const double *p4) {
+  CaseInputs in;
+  in.routine = host::Routine::kInverseLoading;
+  in.nout = nout;
+  in.ld = ld;
+  in.w.assign(w4, w4 + 4);
+  in.p.assign(p4, p4 + 4);
+  return in;
+}
+
+std::string inputs_text(const CaseInputs &in) {
+  if (in.routine == host::Routine::kInverseLoading) {
+    return "NOUT = " + std::to_string(in.nout) + ", L = " + std::to_string(in.ld) +
+           ", w = " + shortest_list(in.w) + ", P = " + shortest_list(in.p) +
+           " (column by column)";
+  }
+  std::string s;
+  if (in.routine != host::Routine::kMolarMass) s = "T = " + shortest(in.t) + ", ";
+  s += "NC = " + std::to_string(in.nc);
+  if (!in.z.empty()) s += ", z = " + shortest_list(in.z);
+  return s;
+}
+
+
+Json double_json(double x) {
+  char bits[17];
+  std::snprintf(bits, sizeof bits, "%016" PRIX64, host::bits_of(x));
+  Json j;
+  j["bits"] = bits;
+  if (std::isfinite(x)) {
+    j["value"] = x;
+  } else {
+    j["value"] = shortest(x);
+  }
+  return j;
+}
+
+Json doubles_json(const std::vector<double> &xs) {
+  Json j = Json::array();
+  for (double x : xs) j.push_back(double_json(x));
+  return j;
+}
+
+Json nullable(const std::string &s) { return s.empty() ? Json() : Json(s); }
+
+Json ulp_json(std::uint64_t distance) {
+  constexpr std::uint64_t kExactInJson = std::uint64_t{1} << 53;
+  if (distance <= kExactInJson) return distance;
+  return std::to_string(distance);
+}
+
+Json inputs_json(const CaseInputs &in) {
+  Json j = Json::object();
+  if (in.routine == host::Routine::kInverseLoading) {
+    j["NOUT"] = in.nout;
+    j["L"] = in.ld;
+    j["w"] = doubles_json(in.w);
+    j["P"] = doubles_json(in.p);
+    return j;
+  }
+  if (in.routine != host::Routine::kMolarMass) j["T"] = double_json(in.t);
+  j["NC"] = in.nc;
+  j["z"] = doubles_json(in.z);
+  return j;
+}
+
+void print_json_document(const Json &j) {
+  out(j.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n");
 }
 
 }  // namespace vk38if::cli

@@ -1,10 +1,11 @@
 // vectors.cpp: finding and reading the vector files.
 #include "vectors.h"
 
-#include "errors.h"
+#include <utility>
+
+#include "commands.h"
 #include "files.h"
-#include "pow_report.h"
-#include "vector_file.h"
+#include "library_loader.h"
 
 namespace vk38if::cli {
 
@@ -24,12 +25,12 @@ bool holds_vectors(const std::string &dir) {
   return false;
 }
 
-void read_file(VectorSet &set, VectorFile &file) {
+void read_file(VectorFile &file) {
   std::string text;
   file.reason = read_regular_file(file.path, kMaxVectorFileBytes, &text);
   if (!file.reason.empty()) return;
   std::string error;
-  const std::vector<host::VectorRow> rows =
+  std::vector<host::VectorRow> rows =
       host::parse_vector_text(text, file.routine, file.name, &error);
   if (!error.empty()) {
     // The parser's message begins with the file name; the report names the file already.
@@ -40,18 +41,7 @@ void read_file(VectorSet &set, VectorFile &file) {
   }
   file.read = true;
   file.rows = static_cast<std::int64_t>(rows.size());
-  for (const host::VectorRow &row : rows) {
-    const std::string name = file.name + ":" + std::to_string(row.line);
-    const CaseInputs inputs = row.routine == host::Routine::kInverseLoading
-                                  ? loading_inputs(row.count, row.ld, row.amounts, row.p)
-                                  : mixture_inputs(row.routine, row.t, row.count, row.amounts);
-    set.cases.push_back(CheckCase{row.routine, name, "vector file", inputs, host::frame_of(row),
-                                  host::expected_yout(row)});
-    // The expected viscosity is formed later with the platform's pow (pow_report.h).
-    if (row.routine == host::Routine::kViscosity) {
-      set.cases.back().viscosity = viscosity_inputs(row);
-    }
-  }
+  file.row_values = std::move(rows);
 }
 
 }  // namespace
@@ -75,7 +65,7 @@ VectorSet find_vectors(const std::string *given) {
   if (given) {
     set.searched = {*given};
   } else {
-    const std::string dir = executable_directory() + "../share/vk38if/vectors";
+    const std::string dir = host::executable_directory() + "../share/vk38if/vectors";
     std::string ignored;
     const std::string full = full_path(dir, &ignored);
     set.searched = {full.empty() ? dir : full};
@@ -89,7 +79,7 @@ VectorSet find_vectors(const std::string *given) {
       file.routine = r;
       file.name = host::vector_file_name(r);
       file.path = joined(dir, file.name.c_str());
-      read_file(set, file);
+      read_file(file);
       set.files.push_back(std::move(file));
     }
     return set;

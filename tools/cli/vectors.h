@@ -1,5 +1,5 @@
-// vectors.h: the bundled vector files as cases of `vk38if check`: where they are looked for,
-// and for each file whether it was read, or why not.
+// vectors.h: the bundled vector files: where they are looked for, and for each file whether it
+// was read (with its rows), or why not.
 #ifndef VK38IF_CLI_VECTORS_H
 #define VK38IF_CLI_VECTORS_H
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "check_case.h"
+#include "vector_file.h"
 
 namespace vk38if::cli {
 
@@ -21,6 +21,7 @@ struct VectorFile {
   bool read = false;
   std::int64_t rows = 0;
   std::string reason;    // why it was not read, "" when it was
+  std::vector<host::VectorRow> row_values;  // the rows read, in file order
 };
 
 struct VectorSet {
@@ -28,7 +29,6 @@ struct VectorSet {
   std::string directory;              // where they were found
   std::vector<std::string> searched;  // where they were looked for
   std::vector<VectorFile> files;      // one per routine, in host::kRoutines order, once found
-  std::vector<CheckCase> cases;
 
   // True when every file was read (or none was found: the worked results are checked alone).
   bool complete() const;

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform_pow.h"
+#include "find_crt_pow.h"
 
 namespace vk38if::host {
 

@@ -171,19 +171,23 @@ inline std::vector<double> loading_expected(const LoadingCase &c) {
 }
 
 // Every worked result of the four tables as one call: a name unique across the tables
-// ("enthalpy_mixture_400"), the routine, its frame and the YOUT expected after the call.
+// ("enthalpy_mixture_400"), the routine, its frame and the YOUT expected after the call, and
+// the table row it comes from (one of the two is set).
 struct WorkedCall {
   std::string name;
   Routine routine;
   Frame frame;
   std::vector<double> expected;
+  const MixtureCase *mixture = nullptr;
+  const LoadingCase *loading = nullptr;
 };
 
 inline std::vector<WorkedCall> worked_calls() {
   std::vector<WorkedCall> calls;
   auto add_mixtures = [&calls](Routine r, const char *prefix, const auto &table) {
     for (const MixtureCase &c : table) {
-      calls.push_back({std::string(prefix) + c.name, r, mixture_frame(r, c), mixture_expected(c)});
+      calls.push_back(
+          {std::string(prefix) + c.name, r, mixture_frame(r, c), mixture_expected(c), &c});
     }
   };
   add_mixtures(Routine::kMolarMass, "molar_mass_", kMolarMassCases);
@@ -191,7 +195,7 @@ inline std::vector<WorkedCall> worked_calls() {
   add_mixtures(Routine::kViscosity, "viscosity_", kViscosityCases);
   for (const LoadingCase &c : kInverseLoadingCases) {
     calls.push_back({std::string("inverse_loading_") + c.name, Routine::kInverseLoading,
-                     loading_frame(c), loading_expected(c)});
+                     loading_frame(c), loading_expected(c), nullptr, &c});
   }
   return calls;
 }

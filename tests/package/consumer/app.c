@@ -1,7 +1,8 @@
 /* app.c: calls each of the four routines, linked through the installed library, once with a
  * worked result (copied from tools/host/worked_results.h: tenths, tenths_300, mixture_500,
  * four_outputs), and compares the bits; checks the header's version macros against
- * EXPECTED_VERSION, the version of the installed package ("1.0.0"). Exits 0 when all agree. */
+ * EXPECTED_VERSION, the version of the installed package ("MAJOR.MINOR.PATCH"). Exits 0 when
+ * all agree. */
 #include <inttypes.h>
 #include <stdio.h>
 #include <string.h>

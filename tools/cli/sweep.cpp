@@ -1,14 +1,11 @@
-// sweep_command.cpp: `vk38if sweep`, the three mixture properties over a temperature range.
+// sweep.cpp: `vk38if sweep`, the three mixture properties over a temperature range.
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "commands.h"
 #include "crash_guard.h"
-#include "errors.h"
-#include "labelled_frame.h"
 #include "library.h"
-#include "numbers.h"
 #include "options.h"
 #include "output.h"
 

@@ -1,16 +1,14 @@
-// eval_command.cpp: `vk38if eval`, one call of one routine for given conditions.
+// eval.cpp: `vk38if eval`, one call of one routine for given conditions: the routine and its
+// inputs from the command line, the frame a host would pass, the call, and its results as
+// text (with --frame, the frame element by element) or JSON.
+#include <cinttypes>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "check_case.h"
 #include "commands.h"
 #include "crash_guard.h"
-#include "errors.h"
-#include "json_values.h"
-#include "labelled_frame.h"
 #include "library.h"
-#include "numbers.h"
 #include "options.h"
 #include "output.h"
 
@@ -19,6 +17,76 @@ namespace vk38if::cli {
 namespace {
 
 using host::Routine;
+
+// "molar-mass", ...: the routine as the command line names it.
+const char *command_name(host::Routine r) {
+  switch (r) {
+    case host::Routine::kMolarMass: return "molar-mass";
+    case host::Routine::kEnthalpy: return "enthalpy";
+    case host::Routine::kViscosity: return "viscosity";
+    case host::Routine::kInverseLoading: return "inverse-loading";
+  }
+  return "?";
+}
+
+// The routine named on the command line: "molar-mass", ..., or an export name.
+bool routine_from_name(const std::string &name, host::Routine *routine) {
+  for (host::Routine r : host::kRoutines) {
+    if (name == command_name(r) || name == host::export_name(r)) {
+      *routine = r;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string list(const std::vector<std::int64_t> &v) {
+  std::string s;
+  for (size_t k = 0; k < v.size(); ++k) s += (k ? " " : "") + std::to_string(v[k]);
+  return s;
+}
+
+std::string line(const std::string &name, const std::string &value, const std::string &label) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, "  %-9s = %-24s %s\n", name.c_str(), value.c_str(),
+                label.c_str());
+  return buf;
+}
+
+// The frame before the call and YOUT and ISTAT after it, one labelled line per element.
+std::string describe_frame(host::Routine r, const LabelledFrame &before,
+                           const LabelledFrame &after) {
+  const host::Frame &f = before.frame;
+  std::string s = std::string("frame passed to ") + host::export_name(r) +
+                  " (positions are 1-based):\n";
+  for (size_t k = 0; k < f.xin.size(); ++k) {
+    s += line("XIN(" + std::to_string(k + 1) + ")", shortest(f.xin[k]), before.xin_labels[k]);
+  }
+  for (size_t k = 0; k < f.iin.size(); ++k) {
+    s += line("IIN(" + std::to_string(k + 1) + ")", std::to_string(f.iin[k]),
+              before.iin_labels[k]);
+  }
+  s += line("NOUT", std::to_string(f.nout), before.nout_label);
+  std::string starts = "start of real input";
+  if (f.ipxin.size() == 1) {
+    starts += " 1";
+  } else {
+    starts += "s 1 to " + std::to_string(f.ipxin.size()) + " in XIN";
+  }
+  if (r == host::Routine::kInverseLoading) starts += " (1, 2 and 5 are never used)";
+  s += line("IPXIN", list(f.ipxin), starts);
+  s += line("IPYOUT", list(f.ipyout), "YOUT(IPYOUT(1)) receives the first output");
+  s += "after the call:\n";
+  for (int k = 0; k < after.outputs; ++k) {
+    s += line("YOUT(" + std::to_string(k + 1) + ")",
+              shortest(after.frame.yout[static_cast<size_t>(k)]),
+              "output " + std::to_string(k + 1));
+  }
+  if (after.outputs == 0) s += "  YOUT      untouched: NOUT <= 0 asks for no output\n";
+  s += line("ISTAT", std::to_string(after.frame.istat), "set to 1 on every call");
+  return s;
+}
+
 
 const std::string &required(const Options &o, const std::string &name, const char *routine) {
   const std::string *v = o.value(name);
@@ -110,10 +178,9 @@ void print_text(Routine r, const LabelledFrame &call, const std::vector<double> 
     outf("%s %s %s\n", u.quantity, shortest(y[0]).c_str(), u.unit);
     return;
   }
-  static const char *const components[] = {"CO2", "H2O", "N2", "O2"};
   out("gas-side values in equilibrium with the loadings (in the unit of p in a, b):\n");
   for (size_t k = 0; k < y.size(); ++k) {
-    outf("p(%d) %-3s %s\n", static_cast<int>(k + 1), components[k], shortest(y[k]).c_str());
+    outf("p(%d) %-3s %s\n", static_cast<int>(k + 1), component_name(k), shortest(y[k]).c_str());
   }
   if (y.empty()) {
     outf("none: --nout %lld asks for no output\n", static_cast<long long>(call.frame.nout));

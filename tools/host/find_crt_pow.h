@@ -1,14 +1,14 @@
-// platform_pow.h: the C runtime's pow that the library calls, found at run time the way the
-// library binds it, so that a checker forms its expected viscosity with the very same function:
-// on Windows msvcrt.dll's export, on Linux the first pow in the process's global scope (an
-// LD_PRELOAD shim's, if there is one, as for the library).
-#ifndef VK38IF_TOOLS_PLATFORM_POW_H
-#define VK38IF_TOOLS_PLATFORM_POW_H
+// find_crt_pow.h: finds the C runtime's pow that the library calls, at run time and the way
+// the library binds it, so that a checker forms its expected viscosity with the very same
+// function: on Windows msvcrt.dll's export, on Linux the first pow in the process's global
+// scope (an LD_PRELOAD shim's, if there is one, as for the library).
+#ifndef VK38IF_TOOLS_FIND_CRT_POW_H
+#define VK38IF_TOOLS_FIND_CRT_POW_H
 
 #include <string>
 
 #if defined(_WIN32)
-#include <windows.h>
+#include "library_loader.h"
 #else
 #include <dlfcn.h>
 #endif
@@ -17,22 +17,22 @@ namespace vk38if::host {
 
 using PowFunction = double (*)(double, double);
 
-struct PlatformPow {
+struct CrtPow {
   PowFunction function = nullptr;  // null when not found
   std::string origin;              // the file it comes from, or what went wrong
 };
 
-inline PlatformPow platform_pow() {
-  PlatformPow p;
+inline CrtPow find_crt_pow() {
+  CrtPow p;
 #if defined(_WIN32)
-  // The library imports pow from msvcrt.dll by name; this is the same module and export.
-  HMODULE crt = LoadLibraryA("msvcrt.dll");
-  if (!crt) {
-    p.origin = "msvcrt.dll does not load (error " + std::to_string(GetLastError()) + ")";
+  // The library imports pow from msvcrt.dll by name; this is the same module and export,
+  // kept loaded for as long as the process runs.
+  static const Library crt("msvcrt.dll", Library::Search::kSystemDirectory);
+  if (!crt.loaded()) {
+    p.origin = "msvcrt.dll does not load: " + crt.error();
     return p;
   }
-  p.function = reinterpret_cast<PowFunction>(
-      reinterpret_cast<void *>(GetProcAddress(crt, "pow")));
+  p.function = reinterpret_cast<PowFunction>(crt.symbol("pow"));
   p.origin = p.function ? "msvcrt.dll" : "msvcrt.dll exports no pow";
 #else
   // The library's reference to pow is bound in the global scope first, in load order: the
@@ -66,4 +66,4 @@ inline PlatformPow platform_pow() {
 
 }  // namespace vk38if::host
 
-#endif  // VK38IF_TOOLS_PLATFORM_POW_H
+#endif  // VK38IF_TOOLS_FIND_CRT_POW_H

@@ -1,0 +1,58 @@
+# Vk38ifOptions.cmake: every option of the build, its default and what it needs. The parts
+# that are built only when the project is the top-level build (not when a host project vendors
+# it with add_subdirectory) default to PROJECT_IS_TOP_LEVEL.
+#
+#   option                     default          needs
+#   VK38IF_BUILD_TESTS         top level        GoogleTest (Debian: googletest, libgtest-dev), python3
+#   VK38IF_BUILD_EXAMPLES      top level        -
+#   VK38IF_BUILD_BENCHMARKS    top level        Google Benchmark on Linux (libbenchmark-dev)
+#   VK38IF_BUILD_TOOLS         top level        nlohmann/json (nlohmann-json3-dev)
+#   VK38IF_BUILD_PYTHON        top level        python3-setuptools, python3-wheel, python3-build
+#   VK38IF_INSTALL             top level        -
+#   VK38IF_POW10               crt              -
+#   VK38IF_WERROR              OFF              -
+#   VK38IF_NO_UNDEFINED        ON               OFF under a sanitizer
+#   VK38IF_TEST_FORTRAN        ON               VK38IF_BUILD_TESTS; gfortran (and its mingw-w64 cross compiler)
+#   VK38IF_BENCH_PEER          ON               VK38IF_BUILD_BENCHMARKS; gfortran (and its mingw-w64 cross compiler)
+#   VK38IF_BUILD_FUZZERS       OFF              VK38IF_BUILD_TESTS; clang (the linux-fuzz preset)
+#   VK38IF_FUZZ_SECONDS        60               VK38IF_BUILD_FUZZERS
+#   VK38IF_GOOGLETEST_SOURCE_DIR /usr/src/googletest   cross-builds with VK38IF_BUILD_TESTS
+#   VK38IF_PYTHON              found            VK38IF_BUILD_PYTHON; empty: the first python3 that
+#                                               has setuptools, wheel and build (python/CMakeLists.txt)
+# Programs that the tests find on PATH by themselves are no options: VK38IF_PYTHON3 (tests/cli),
+# VK38IF_PKG_CONFIG (tests/package).
+
+# The parts of the build.
+option(VK38IF_BUILD_TESTS "Build the test suite" ${PROJECT_IS_TOP_LEVEL})
+option(VK38IF_BUILD_EXAMPLES "Build the example host" ${PROJECT_IS_TOP_LEVEL})
+option(VK38IF_BUILD_BENCHMARKS "Build the benchmarks (target bench runs them)" ${PROJECT_IS_TOP_LEVEL})
+option(VK38IF_BUILD_TOOLS "Build the vk38if command-line tool" ${PROJECT_IS_TOP_LEVEL})
+option(VK38IF_BUILD_PYTHON "Build the Python wheel, target wheel (needs python3-setuptools, python3-wheel, python3-build)" ${PROJECT_IS_TOP_LEVEL})
+option(VK38IF_INSTALL "Install rules, package files and CPack archives" ${PROJECT_IS_TOP_LEVEL})
+
+# The viscosity's 10^e: crt, the C runtime's pow (each platform's own last bits), or exact, the
+# library's own correctly rounded exp10 (the same bits everywhere, no C runtime import).
+set(VK38IF_POW10 crt CACHE STRING "The viscosity's 10^e: crt (the C runtime's pow) or exact")
+set_property(CACHE VK38IF_POW10 PROPERTY STRINGS crt exact)
+if(NOT VK38IF_POW10 MATCHES "^(crt|exact)$")
+  message(FATAL_ERROR "VK38IF_POW10 must be crt or exact, not '${VK38IF_POW10}'")
+endif()
+
+# How the libraries are compiled and linked (cmake/Vk38ifWarnings.cmake,
+# cmake/Vk38ifLibraryOptions.cmake). Every symbol of a library resolved at link time; sanitizer
+# builds turn this off: their runtime lives in the executable, and the instrumented library
+# calls into it.
+option(VK38IF_WERROR "Treat compiler warnings as errors" OFF)
+option(VK38IF_NO_UNDEFINED "Link the libraries with -Wl,--no-undefined" ON)
+
+# Parts of the tests and benchmarks.
+option(VK38IF_TEST_FORTRAN "Build and run the Fortran interface tests (needs gfortran)" ON)
+option(VK38IF_BENCH_PEER "Time a plain Fortran peer of the routines beside the library (needs gfortran)" ON)
+option(VK38IF_BUILD_FUZZERS "Build the libFuzzer target and its bounded run (clang)" OFF)
+set(VK38IF_FUZZ_SECONDS 60 CACHE STRING "How long each fuzz test (fuzz_frames, fuzz_frames_exact) fuzzes, in seconds")
+
+# Where the tools and sources that the build needs are found.
+set(VK38IF_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH
+    "GoogleTest sources for cross-builds")
+set(VK38IF_PYTHON "" CACHE FILEPATH
+    "Python 3 with setuptools, wheel and build: builds the wheel, runs the binding's tests (empty: found)")

@@ -1,0 +1,65 @@
+"""Fails when the docs no longer match the tree or the machine:
+
+  docs_layout.py SOURCE_DIR
+
+- every folder that holds a tracked file (git ls-files) has a row of its own in
+  docs/architecture.md, a table row that starts with the folder in backquotes, as
+  | `tools/cli/` | ...;
+- no command in README.md or docs/ names `wine64`: Debian 12 has no wine64 on the PATH
+  (it is /usr/lib/wine/wine64), and `wine` is what a user types.
+"""
+
+import os
+import re
+import subprocess
+import sys
+
+
+def tracked_folders(source_dir):
+    files = subprocess.run(["git", "-C", source_dir, "ls-files", "-z"], check=True,
+                           capture_output=True, text=True).stdout.split("\0")
+    folders = set()
+    for path in filter(None, files):
+        parts = path.split("/")[:-1]
+        for k in range(1, len(parts) + 1):
+            folders.add("/".join(parts[:k]))
+    return folders
+
+
+def documents(source_dir):
+    yield os.path.join(source_dir, "README.md")
+    for root, _, names in os.walk(os.path.join(source_dir, "docs")):
+        for name in sorted(names):
+            if name.endswith(".md"):
+                yield os.path.join(root, name)
+
+
+# wine64 as a command: at the start of a line or of a code span, or after a shell separator.
+WINE64 = re.compile(r"(^|[`;&|(]|\$ )\s*wine64[ \t]+[^\s`]")
+
+
+def main(source_dir):
+    faults = []
+    with open(os.path.join(source_dir, "docs", "architecture.md"), encoding="utf-8") as f:
+        page = f.read()
+    rows = set(re.findall(r"^\| `([^`]+)/` \|", page, re.MULTILINE))
+    for folder in sorted(tracked_folders(source_dir) - rows):
+        faults.append(f"docs/architecture.md: no row for the folder {folder}/")
+    for path in documents(source_dir):
+        with open(path, encoding="utf-8") as f:
+            for number, line in enumerate(f, 1):
+                if WINE64.search(line):
+                    where = os.path.relpath(path, source_dir)
+                    faults.append(f"{where}:{number}: a command names wine64, which Debian 12 "
+                                  f"does not put on the PATH; use wine or cmake/wine-run")
+    for fault in faults:
+        print(fault)
+    if faults:
+        sys.exit(1)
+    print("docs_layout: every tracked folder has its row, and no command names wine64")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    main(sys.argv[1])
