@@ -19,6 +19,7 @@
 #include <cstring>
 #include <string>
 
+#include "find_crt_pow.h"
 #include "library_loader.h"
 #include "props/constants.h"
 #include "props/pow_import.h"  // the pow the library calls, imported as it imports it
@@ -384,8 +385,7 @@ inline bool pow_floor_calls_library_pow() {
   using Pow = double (*)(double, double);
   const Pow ours = &pow;
 #if defined(_WIN32)
-  const HMODULE crt = GetModuleHandleA("msvcrt.dll");
-  const FARPROC theirs = crt ? GetProcAddress(crt, "pow") : nullptr;
+  const host::PowFunction theirs = host::find_crt_pow().function;
   return theirs && reinterpret_cast<void *>(ours) == reinterpret_cast<void *>(theirs);
 #elif defined(__GLIBC__) && defined(__x86_64__)
   return reinterpret_cast<void *>(ours) == dlvsym(RTLD_DEFAULT, "pow", "GLIBC_2.2.5");

@@ -1,11 +1,14 @@
 # Vk38ifInstall.cmake: what `cmake --install` lays out, and the CPack archives made from it.
 #   include/                 vk38if.h, vk38if_version.h (generated), vk38if.f90
-#   lib/                     libvk38if.so* (Linux); vk38if.lib, the import library, and vk38if.def (Windows)
-#   bin/                     vk38if.dll (Windows), the vk38if tool
+#   lib/                     libvk38if.so* (Linux); on Windows the import libraries, vk38if.lib for
+#                            MSVC-ABI linkers and libvk38if.dll.a for GNU ld, and vk38if.def
+#   bin/                     vk38if.dll (Windows; with vk38if.pdb from an MSVC-ABI build), the
+#                            vk38if tool
 #   lib/cmake/vk38if/        vk38ifConfig.cmake, vk38ifConfigVersion.cmake, vk38ifTargets*.cmake
 #   lib/pkgconfig/vk38if.pc
 #   share/vk38if/vectors/    the test vectors that `vk38if check` runs
 #   share/vk38if/python/     the Python wheel, vk38if-<version>-py3-none-<platform>.whl
+#   share/vk38if/bindings/   csharp/Vk38if.cs and Example.cs, vba/vk38if.bas
 #   README, LICENSE, CHANGELOG, docs/ and examples/host.c: at the top on Windows,
 #                            share/doc/vk38if/ elsewhere
 # Included last from the top-level CMakeLists.txt, so that every target is known here.
@@ -51,6 +54,11 @@ endif()
 if(WIN32)
   # With the .def a user of another toolchain can make an import library of their own.
   install(FILES ${PROJECT_SOURCE_DIR}/src/frame/vk38if.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  if(MSVC)
+    install(FILES $<TARGET_PDB_FILE:vk38if> DESTINATION ${CMAKE_INSTALL_BINDIR})
+  else()
+    install(FILES $<TARGET_LINKER_FILE_DIR:vk38if>/vk38if.lib DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  endif()
 endif()
 
 # The command-line tool finds the library beside itself or in ../lib, and the vectors in
@@ -71,9 +79,32 @@ if(VK38IF_WHEEL)
   install(FILES ${VK38IF_WHEEL} DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/python)
 endif()
 
+# The declarations for C# and Excel VBA (docs/csharp.md, docs/excel.md).
+install(FILES ${PROJECT_SOURCE_DIR}/bindings/csharp/Vk38if.cs ${PROJECT_SOURCE_DIR}/bindings/csharp/Example.cs
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/bindings/csharp)
+install(FILES ${PROJECT_SOURCE_DIR}/bindings/vba/vk38if.bas
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/bindings/vba)
+
 # The user's README (docs/archive/README.md: what is in the archive, how to check it and call
-# the library), not the developers' README.md, whose commands need the source tree.
-install(FILES ${PROJECT_SOURCE_DIR}/docs/archive/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+# the library), not the developers' README.md, whose commands need the source tree. A line
+# under its title names the build's variant.
+file(READ ${PROJECT_SOURCE_DIR}/docs/archive/README.md VK38IF_ARCHIVE_README)
+if(VK38IF_POW10 STREQUAL "exact")
+  set(VK38IF_VARIANT_LINE "This is the exact build (${VK38IF_VARIANT_TEXT}): the viscosity \
+uses the library's own correctly rounded power of ten, so every result has the same bits on \
+Linux and Windows.")
+else()
+  set(VK38IF_VARIANT_LINE "This is the crt build (${VK38IF_VARIANT_TEXT}): the viscosity's \
+power of ten comes from the C runtime's pow, so its last bit can differ between Linux and \
+Windows; the exact build, in the archives named `-exact-`, gives the same bits on both.")
+endif()
+string(REGEX REPLACE "^(# [^\n]*\n)" "\\1\n${VK38IF_VARIANT_LINE}\n" VK38IF_ARCHIVE_README
+       "${VK38IF_ARCHIVE_README}")
+# Written as is (the README's shell blocks hold ${...}), and copied only when it changed.
+file(WRITE ${PROJECT_BINARY_DIR}/archive/README.md.new "${VK38IF_ARCHIVE_README}")
+configure_file(${PROJECT_BINARY_DIR}/archive/README.md.new ${PROJECT_BINARY_DIR}/archive/README.md
+               COPYONLY)
+install(FILES ${PROJECT_BINARY_DIR}/archive/README.md ${PROJECT_SOURCE_DIR}/LICENSE
               ${PROJECT_SOURCE_DIR}/CHANGELOG.md
         DESTINATION ${VK38IF_DOC_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/examples/host.c DESTINATION ${VK38IF_DOC_DIR}/examples)
@@ -101,13 +132,15 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/vk38if.pc.in ${PROJECT_BINARY_DIR}/vk
 install(FILES ${PROJECT_BINARY_DIR}/vk38if.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # CPack: vk38if-<version>-win64.zip and vk38if-<version>-linux-x86_64.tar.gz; an exact build
-# (VK38IF_POW10=exact) names its own, vk38if-<version>-win64-exact.zip and
-# vk38if-<version>-linux-x86_64-exact.tar.gz, with the same file names inside.
+# (VK38IF_POW10=exact) names its own, vk38if-<version>-exact-win64.zip and
+# vk38if-<version>-exact-linux-x86_64.tar.gz, with the same file names inside. The Linux
+# archive has the README at its top as well as in share/doc/vk38if (an installed tree keeps it
+# in share/doc/vk38if alone).
 set(CPACK_PACKAGE_NAME vk38if)
 set(CPACK_PACKAGE_VENDOR "vk38if developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/docs/archive/README.md)
+set(CPACK_RESOURCE_FILE_README ${PROJECT_BINARY_DIR}/archive/README.md)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
@@ -115,10 +148,17 @@ else()
   set(CPACK_GENERATOR TGZ)
   set(CPACK_SYSTEM_NAME linux-${CMAKE_SYSTEM_PROCESSOR})
 endif()
+set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION})
 if(VK38IF_POW10 STREQUAL "exact")
-  string(APPEND CPACK_SYSTEM_NAME -exact)
+  string(APPEND CPACK_PACKAGE_FILE_NAME -exact)
 endif()
-set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
+string(APPEND CPACK_PACKAGE_FILE_NAME -${CPACK_SYSTEM_NAME})
+if(NOT WIN32)
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/archive/readme_at_top.cmake CONTENT [[
+file(INSTALL "@PROJECT_BINARY_DIR@/archive/README.md" DESTINATION "${CMAKE_INSTALL_PREFIX}")
+]] @ONLY)
+  set(CPACK_INSTALL_SCRIPTS ${PROJECT_BINARY_DIR}/archive/readme_at_top.cmake)
+endif()
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR "")

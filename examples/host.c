@@ -6,54 +6,173 @@
  * each real input and the output begin.
  *
  * Usage: host [LIBRARY]   (default: the library beside this program)
+ *
+ * A path is made a full path before it is loaded. On Windows paths are UTF-16 from the
+ * command line (wmain) to LoadLibraryExW, so that a folder of any name works. When the library
+ * does not load, one line on stderr names the path in UTF-8 and the system's reason. The build
+ * commands for both platforms are in the archive's README ("The example host").
  */
+#if !defined(_WIN32)
+#define _POSIX_C_SOURCE 200809L /* getcwd, readlink */
+#endif
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "vk38if.h"
 
+static const char usage[] =
+    "Usage: host [LIBRARY]\n"
+    "\n"
+    "Loads the vk38if library (by default the one beside this program), calls its four\n"
+    "routines for a flue gas at 500 K as a process-modelling host does, and prints the\n"
+    "results. Exit status 0 on success, 1 when the library does not load or lacks a\n"
+    "routine, 2 for a mistake in the command line.\n";
+
 #if defined(_WIN32)
 #include <windows.h>
-#define LIBRARY_FILE "vk38if.dll"
+typedef wchar_t path_char;
+#define PATH_TEXT(s) L##s
+#define LIBRARY_FILE L"vk38if.dll"
+#define PATH_SIZE 32768
+static int same_text(const wchar_t *a, const wchar_t *b) { return wcscmp(a, b) == 0; }
+
+/* A UTF-16 path as UTF-8, for messages; an unpaired surrogate becomes U+FFFD. */
+static const char *utf8(const wchar_t *wide, char *buf, int size) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, buf, size, NULL, NULL);
+  if (n == 0) buf[0] = '\0';
+  return buf;
+}
+
+/* The full path, so that the loader takes exactly this file and searches its folder, not the
+ * program's, for what it imports. */
+static size_t full_path(const wchar_t *path, wchar_t *buf, size_t size) {
+  DWORD n = GetFullPathNameW(path, (DWORD)size, buf, NULL);
+  return n > 0 && n < size ? n : 0;
+}
+
+static size_t program_directory(wchar_t *buf, size_t size) {
+  DWORD n = GetModuleFileNameW(NULL, buf, (DWORD)size);
+  if (n == 0 || n >= size) return 0;
+  while (n > 0 && buf[n - 1] != L'\\' && buf[n - 1] != L'/') --n;
+  return n;
+}
+
 typedef HMODULE library_handle;
-static library_handle open_library(const char *path) { return LoadLibraryA(path); }
+static library_handle open_library(const wchar_t *path) {
+  return LoadLibraryExW(path, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
 static void *find_routine(library_handle h, const char *name) {
   return (void *)GetProcAddress(h, name);
 }
 static void close_library(library_handle h) { FreeLibrary(h); }
-static size_t program_directory(char *buf, size_t size) {
-  DWORD n = GetModuleFileNameA(NULL, buf, (DWORD)size);
-  while (n > 0 && buf[n - 1] != '\\' && buf[n - 1] != '/') --n;
-  return n;
+
+/* The system's reason for the last failure, in UTF-8, without its line end and full stop, and
+ * with "the file" for the "%1" that some messages hold (the path is printed before it). */
+static const char *load_error(const wchar_t *path, char *buf, int size) {
+  DWORD code = GetLastError();
+  wchar_t text[1024];
+  wchar_t *at;
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL,
+                           code, 0, text, 1000, NULL);
+  int used;
+  (void)path;
+  while (n > 0 && (text[n - 1] == L'\n' || text[n - 1] == L'\r' || text[n - 1] == L' ' ||
+                   text[n - 1] == L'.')) {
+    --n;
+  }
+  text[n] = L'\0';
+  if ((at = wcsstr(text, L"%1")) != NULL) {
+    memmove(at + 8, at + 2, (wcslen(at + 2) + 1) * sizeof *at);
+    memcpy(at, L"the file", 8 * sizeof *at);
+  }
+  utf8(n > 0 ? text : L"LoadLibraryExW failed", buf, size - 24);
+  used = (int)strlen(buf);
+  snprintf(buf + used, (size_t)(size - used), " (error %lu)", (unsigned long)code);
+  return buf;
 }
 #else
 #include <dlfcn.h>
 #include <unistd.h>
+typedef char path_char;
+#define PATH_TEXT(s) s
 #define LIBRARY_FILE "libvk38if.so.1"
-typedef void *library_handle;
-static library_handle open_library(const char *path) { return dlopen(path, RTLD_NOW); }
-static void *find_routine(library_handle h, const char *name) { return dlsym(h, name); }
-static void close_library(library_handle h) { dlclose(h); }
+#define PATH_SIZE 4096
+static int same_text(const char *a, const char *b) { return strcmp(a, b) == 0; }
+static const char *utf8(const char *path, char *buf, int size) {
+  (void)buf;
+  (void)size;
+  return path;
+}
+
+static size_t full_path(const char *path, char *buf, size_t size) {
+  size_t n = 0;
+  if (path[0] != '/') {
+    if (!getcwd(buf, size)) return 0;
+    n = strlen(buf);
+    if (n + 1 < size) buf[n++] = '/';
+  }
+  if (n + strlen(path) >= size) return 0;
+  strcpy(buf + n, path);
+  return n + strlen(path);
+}
+
 static size_t program_directory(char *buf, size_t size) {
   ssize_t n = readlink("/proc/self/exe", buf, size - 1);
   if (n < 0) return 0;
   while (n > 0 && buf[n - 1] != '/') --n;
   return (size_t)n;
 }
+
+typedef void *library_handle;
+static library_handle open_library(const char *path) { return dlopen(path, RTLD_NOW); }
+static void *find_routine(library_handle h, const char *name) { return dlsym(h, name); }
+static void close_library(library_handle h) { dlclose(h); }
+
+/* dlerror()'s reason, without the path it starts with (the message names the path already). */
+static const char *load_error(const char *path, char *buf, int size) {
+  const char *why = dlerror();
+  size_t n = strlen(path);
+  if (!why) why = "dlopen failed";
+  if (strncmp(why, path, n) == 0 && strncmp(why + n, ": ", 2) == 0) why += n + 2;
+  snprintf(buf, (size_t)size, "%s", why);
+  return buf;
+}
 #endif
 
-int main(int argc, char **argv) {
-  char path[4096];
+#if defined(_WIN32)
+int wmain(int argc, wchar_t **argv)
+#else
+int main(int argc, char **argv)
+#endif
+{
+  static path_char path[PATH_SIZE];
+  static char shown[4 * PATH_SIZE];
+  static char why[4096];
+  if (argc > 1 &&
+      (same_text(argv[1], PATH_TEXT("--help")) || same_text(argv[1], PATH_TEXT("-h")))) {
+    fputs(usage, stdout);
+    return 0;
+  }
+  if (argc > 2 || (argc == 2 && argv[1][0] == PATH_TEXT('-'))) {
+    fputs("host: the one argument is the library's path (host --help)\n", stderr);
+    return 2;
+  }
   if (argc > 1) {
-    snprintf(path, sizeof path, "%s", argv[1]);
+    if (!full_path(argv[1], path, PATH_SIZE)) {
+      fprintf(stderr, "host: the path is too long: %s\n", utf8(argv[1], shown, sizeof shown));
+      return 1;
+    }
   } else {
-    size_t n = program_directory(path, sizeof path);
-    snprintf(path + n, sizeof path - n, "%s", LIBRARY_FILE);
+    size_t n = program_directory(path, PATH_SIZE);
+    if (n + sizeof LIBRARY_FILE / sizeof(path_char) > PATH_SIZE) return 1;
+    memcpy(path + n, LIBRARY_FILE, sizeof LIBRARY_FILE);
   }
   library_handle lib = open_library(path);
   if (!lib) {
-    fprintf(stderr, "host: cannot load %s\n", path);
+    /* One line: the full path tried, in UTF-8, and the system's reason. */
+    load_error(path, why, sizeof why);
+    fprintf(stderr, "host: cannot load %s: %s\n", utf8(path, shown, sizeof shown), why);
     return 1;
   }
 
@@ -66,7 +185,7 @@ int main(int argc, char **argv) {
   p = find_routine(lib, "VK38IF_PUGVISC"); memcpy(&viscosity, &p, sizeof p);
   p = find_routine(lib, "VK38IF_PUGISOW"); memcpy(&inverse_loading, &p, sizeof p);
   if (!molar_mass || !enthalpy || !viscosity || !inverse_loading) {
-    fprintf(stderr, "host: %s lacks a vk38if routine\n", path);
+    fprintf(stderr, "host: %s lacks a vk38if routine\n", utf8(path, shown, sizeof shown));
     close_library(lib);
     return 1;
   }

@@ -1,11 +1,13 @@
 # check_hardening.cmake: the exploit mitigations and the version stamp of the built library.
 #   cmake -DLIBRARY=<file> -DFORMAT=elf -DREADELF=<readelf> -P check_hardening.cmake
-#   cmake -DLIBRARY=<file> -DFORMAT=pe -DOBJDUMP=<objdump> -DWINDRES=<windres> -DVERSION=<x.y.z> -P ...
+#   cmake -DLIBRARY=<file> -DFORMAT=pe -DOBJDUMP=<objdump> -DWINDRES=<windres> -DVERSION=<x.y.z>
+#         -DVARIANT=<text> -P ...
 # ELF: full RELRO (a GNU_RELRO segment and BIND_NOW), a stack that is not executable, and no
 # text relocations. PE: ASLR with 64-bit addresses (DYNAMIC_BASE, HIGH_ENTROPY_VA), no-execute
-# data (NX_COMPAT), and a VERSIONINFO resource that carries VERSION; a base relocation directory
-# of well-formed blocks (Windows keeps an image without one at its preferred base, whatever its
-# flags say), and no absolute address into the image that the directory does not relocate.
+# data (NX_COMPAT), and a VERSIONINFO resource that carries VERSION and, as its Comments, the
+# variant's text (which 10^x the viscosity uses); a base relocation directory of well-formed
+# blocks (Windows keeps an image without one at its preferred base, whatever its flags say), and
+# no absolute address into the image that the directory does not relocate.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/binary_inspection.cmake)
 
@@ -175,10 +177,12 @@ elseif(FORMAT STREQUAL "pe")
   check_base_relocations("${headers}")
   run(resources ${WINDRES} -i ${LIBRARY} -O rc)
   string(REPLACE "." ", " numeric "${VERSION}")
+  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" variant "${VARIANT}")
   foreach(expected
       "FILEVERSION ${numeric}, 0\n" "PRODUCTVERSION ${numeric}, 0\n"
       "VALUE \"FileVersion\", \"${VERSION}\"" "VALUE \"ProductVersion\", \"${VERSION}\""
-      "VALUE \"ProductName\", \"vk38if\"" "VALUE \"FileDescription\", \"[^\"]+\"")
+      "VALUE \"ProductName\", \"vk38if\"" "VALUE \"FileDescription\", \"[^\"]+\""
+      "VALUE \"Comments\", \"${variant}\"")
     if(NOT resources MATCHES "${expected}")
       fail("version resource lacks ${expected}")
     endif()

@@ -137,16 +137,30 @@ def cases(a):
         # tenths: 29.2075 g/mol.
         ("eval_library_with_only_that_routine", True, lambda base, work: ["--library", a.only_molar_mass],
          ["eval", "molar-mass", "--z", "0.1,0.2,0.3,0.4"], 0, r"^molar mass 29\.2075 g/mol\n$", "^$"),
+        # Every failure is one line on stderr naming the full path tried and the cause.
         ("version_of_a_library_that_does_not_exist", False, None, ["--version", "--library", "/nonexistent.so"], 1,
-         r"^vk38if \d+\.\d+\.\d+\nlibrary not loaded: cannot load /nonexistent\.so: No such file or directory\n$", "^$"),
+         r"^vk38if \d+\.\d+\.\d+, 10\^x: [^\n]+\n$", r"^vk38if: cannot load /nonexistent\.so: does not exist\n$"),
         # The loader's own message, and on Windows the system's message and code.
         ("file_that_is_not_a_library", True,
          lambda base, work: ["--library", write_file(os.path.join(work, "not-a-library.dll"), b"garbage\n")],
-         ["check"], 1,
-         r"\n +does not load: " + (r"Bad EXE format for the file \(error 193\)" if a.emulator else r"[^\n]*file too short")
-         + r"\ncheck: FAILED: the library does not load\n$", "^$"),
+         ["check"], 1, "^$",
+         r"^vk38if check: cannot load [^\n]*vk38if-hostile-[^\n]*[/\\]not-a-library\.dll: "
+         + (r"Bad EXE format for the file \(error 193\)" if a.emulator else r"[^\n]*file too short") + r"\n$"),
         ("library_that_does_not_exist", False, None, ["eval", "molar-mass", "--z", "1", "--library", "/nonexistent.so"], 1, "^$",
-         r"^vk38if eval: cannot load /nonexistent\.so: No such file or directory\n$"),
+         r"^vk38if eval: cannot load /nonexistent\.so: does not exist\n$"),
+        # A bare name is the file in the working directory, and the message names it in full.
+        ("library_by_a_bare_name_that_is_not_there", True, None, ["check", "--library", "libm.so.6"], 1, "^$",
+         r"^vk38if check: cannot load [^\n]*vk38if-hostile-[^\n]*[/\\]libm\.so\.6: does not exist\n$"),
+        ("library_that_is_a_folder", True, lambda base, work: ["--library", "."], ["check"], 1, "^$",
+         r"^vk38if check: cannot load [^\n]*vk38if-hostile-[^\n/\\]*: is not a regular file \(a directory\)\n$"),
+        ("vectors_that_do_not_exist", True, lambda base, work: ["--vectors", "missing"], ["check"], 1, "^$",
+         r"^vk38if check: --vectors [^\n]*vk38if-hostile-[^\n]*[/\\]missing: does not exist\n$"),
+        ("vectors_that_are_a_file", True,
+         lambda base, work: ["--vectors", os.path.basename(write_file(os.path.join(work, "README.md"), b"# notes\n"))],
+         ["check"], 1, "^$",
+         r"^vk38if check: --vectors [^\n]*vk38if-hostile-[^\n]*[/\\]README\.md: is not a directory\n$"),
+        ("vectors_folder_without_vector_files", True, lambda base, work: ["--vectors", "."], ["check"], 1, "^$",
+         r"^vk38if check: --vectors [^\n]*vk38if-hostile-[^\n/\\]*: no vector files there \(molar_mass\.txt, [^\n]*\)\n$"),
     ]
 
 

@@ -161,6 +161,23 @@ def main():
     except (ValueError, KeyError, IndexError) as e:
         expect("eval --json writes NaN as a string value", False, f"{e}: {out[:300]!r} {err}")
 
+    # 3b. A library that does not load: one line on stderr naming the full path in UTF-8, and
+    # a report that claims nothing of what did not run.
+    missing = os.path.join(root, "missing", name)
+    rc, out, err = run(a, [tool, "check", "--json", "--library", missing], work)
+    try:
+        j = parsed(out)
+        expect("check --json of a library that does not load claims nothing, and says why on stderr",
+               rc == 1 and j["loaded"] is False and j["passed"] is False and j["load_error"] == "does not exist"
+               and NON_ASCII in j["library"] and j["passes"] == []
+               and all(j[k] is None for k in ("pow_correctly_rounded", "own_power_of_ten", "mismatches",
+                                              "missing_names", "ordinals", "library_version"))
+               and re.fullmatch(r"vk38if check: cannot load [^\n]*" + re.escape(NON_ASCII) + r"[\\/]missing[\\/]"
+                                + re.escape(name) + r": does not exist\n", err.replace("\r", "")) is not None,
+               f"rc {rc}, {out[-400:]!r} {err!r}")
+    except (ValueError, KeyError) as e:
+        expect("check --json of a library that does not load", False, f"{e}: {out[:400]!r} {err}")
+
     # 4. The file named is the file loaded: a flipped library in the working directory, under
     # the name of the good one that sits beside the tool, fails the check.
     rc, out, err = run(a, [tool, "check", "--library", name], flipped_dirs["enthalpy"])

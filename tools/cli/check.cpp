@@ -653,19 +653,7 @@ std::string verdict(const Report &r) {
 
 void print_text(const Report &r) {
   outf("library   %s\n", r.library.c_str());
-  if (!r.loaded) {
-    outf("          does not load: %s\n", r.load_error.c_str());
-    out("check: FAILED: the library does not load\n");
-    return;
-  }
   outf("version   %s\n", r.version.c_str());
-  if (!r.missing_names.empty()) {
-    std::string names;
-    for (const std::string &n : r.missing_names) names += " " + n;
-    outf("names     do not resolve:%s\n", names.c_str());
-    out("check: FAILED: the library lacks a routine\n");
-    return;
-  }
   out("names    ");
   for (host::Routine routine : host::kRoutines) outf(" %s", host::export_name(routine));
   out(" resolve\n");
@@ -748,14 +736,16 @@ Json failure_json(const Report &r, const Mismatch &m) {
   return j;
 }
 
+// A field of what did not run (a library that did not load, or lacks a routine) is null.
 void print_json(const Report &r) {
+  const bool ran = !r.passes.empty();
   Json j;
-  j["library"] = r.library;
+  j["library"] = nullable(r.library);
   j["library_file"] = nullable(r.module_file);
   j["library_version"] = nullable(r.version);
   j["loaded"] = r.loaded;
   j["load_error"] = nullable(r.load_error);
-  j["missing_names"] = r.missing_names;
+  j["missing_names"] = r.loaded ? Json(r.missing_names) : Json();
   j["ordinals"] = r.ordinals < 0 ? Json() : Json(r.ordinals == 1);
   j["vectors"] = vectors_json(r.vectors);
   j["passes"] = Json::array();
@@ -782,12 +772,12 @@ void print_json(const Report &r) {
     j["passes"].push_back(pass);
   }
   j["case_runs"] = r.case_runs;
-  j["mismatches"] = r.mismatches;
+  j["mismatches"] = ran ? Json(r.mismatches) : Json();
   j["failures"] = Json::array();
   for (const Mismatch &m : r.failures) j["failures"].push_back(failure_json(r, m));
   j["strict"] = r.strict;
-  j["pow_correctly_rounded"] = r.pow_correctly_rounded();
-  j["own_power_of_ten"] = r.own_power();
+  j["pow_correctly_rounded"] = ran ? Json(r.pow_correctly_rounded()) : Json();
+  j["own_power_of_ten"] = ran ? Json(r.own_power()) : Json();
   j["passed"] = r.passed();
   print_json_document(j);
 }
@@ -810,42 +800,42 @@ int run_check(const std::vector<std::string> &args) {
   r.strict = o.has("--strict");
   r.vectors = find_vectors(o.value("--vectors"));
 
-  LoadedLibrary library;
-  r.library = resolve_library_path(o, &r.load_error);
-  if (!r.library.empty()) {
-    library = open_library(r.library);
-    r.loaded = library.loaded();
-    r.load_error = library.error;
-    r.module_file = library.module_file;
-  } else {
-    r.library = o.value("--library") ? *o.value("--library") : "(not found)";
+  // A library that does not load, or lacks a routine, ends the check in one line on stderr;
+  // with --json the report says so first, with nothing claimed of what did not run.
+  LoadedLibrary library = open_library(o);
+  r.library = library.path;
+  r.loaded = library.loaded();
+  r.load_error = library.error;
+  r.module_file = library.module_file;
+  if (!r.loaded) {
+    if (json) print_json(r);
+    throw Failure(library.failure());
   }
-  std::vector<CheckCase> cases;
-  if (r.loaded) {
-    std::string why;
-    r.version = library_version(library, &why);
-    if (r.version.empty()) r.version = "unknown: " + why;
-    for (const char *name : library.missing(all_routines())) {
-      r.missing_names.push_back(name);
-    }
+  std::string why;
+  r.version = library_version(library, &why);
+  if (r.version.empty()) r.version = "unknown: " + why;
+  for (const char *name : library.missing(all_routines())) r.missing_names.push_back(name);
+  if (!r.missing_names.empty()) {
+    if (json) print_json(r);
+    std::string names;
+    for (const std::string &n : r.missing_names) names += (names.empty() ? "" : ", ") + n;
+    throw Failure(r.library + " does not export " + names);
   }
-  if (r.loaded && r.missing_names.empty()) {
 #if defined(_WIN32)
-    r.ordinals = 1;
-    for (unsigned n = 1; n <= 4; ++n) {
-      if (library.library->ordinal(n) !=
-          library.library->symbol(host::export_name(host::kRoutines[n - 1]))) {
-        r.ordinals = 0;
-      }
+  r.ordinals = 1;
+  for (unsigned n = 1; n <= 4; ++n) {
+    if (library.library->ordinal(n) !=
+        library.library->symbol(host::export_name(host::kRoutines[n - 1]))) {
+      r.ordinals = 0;
     }
-#endif
-    cases = worked_cases();
-    add_vector_cases(r.vectors, cases);
-    for (VectorFile &f : r.vectors.files) f.row_values = {};
-    for (CheckCase &c : cases) place_among_junk(c);
-    install_crash_guard("vk38if check", r.library.c_str());
-    run_passes(library.routines, cases, r);
   }
+#endif
+  std::vector<CheckCase> cases = worked_cases();
+  add_vector_cases(r.vectors, cases);
+  for (VectorFile &f : r.vectors.files) f.row_values = {};
+  for (CheckCase &c : cases) place_among_junk(c);
+  install_crash_guard("vk38if check", r.library.c_str());
+  run_passes(library.routines, cases, r);
   // The failures point into cases, which live to the end of this function.
   json ? print_json(r) : print_text(r);
   return r.passed() ? 0 : 1;

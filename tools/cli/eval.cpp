@@ -214,7 +214,7 @@ int run_eval(const std::vector<std::string> &args) {
                                             : mixture_call_of(o, r, name);
 
   // Only the routine called must be exported.
-  const LoadedLibrary lib = load_library(library_path(o), {r});
+  const LoadedLibrary lib = load_library(o, {r});
   const LabelledFrame before = call.frame;
   install_crash_guard("vk38if eval", lib.module_file.c_str());
   std::vector<double> y;

@@ -60,29 +60,23 @@ std::string too_large(std::uint64_t size, std::uint64_t max_bytes) {
 
 }  // namespace
 
-std::string full_path(const std::string &path, std::string *error) {
+std::string full_path(const std::string &path) {
 #if defined(_WIN32)
   const std::wstring wide = widen(path);
   const DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (n == 0) {
-    *error = system_message(GetLastError());
-    return "";
-  }
+  if (n == 0) return path;
   std::wstring full(n, L'\0');
   const DWORD m = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
-  if (m == 0 || m >= n) {
-    *error = system_message(GetLastError());
-    return "";
-  }
+  if (m == 0 || m >= n) return path;
   full.resize(m);
   return narrow(full);
 #else
   std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
-  if (!resolved) {
-    *error = errno_message(errno);
-    return "";
-  }
-  return resolved.get();
+  if (resolved) return resolved.get();
+  // Nothing there (or a folder on the way cannot be read): the path as tried, made absolute.
+  if (!path.empty() && path[0] == '/') return path;
+  std::unique_ptr<char, decltype(&std::free)> cwd(getcwd(nullptr, 0), &std::free);
+  return cwd ? std::string(cwd.get()) + "/" + path : path;
 #endif
 }
 
@@ -119,8 +113,15 @@ bool exists(const std::string &path) {
 
 std::string not_a_regular_file(const std::string &path) {
   Stat st{};
-  if (stat_of(path, &st) != 0) return errno_message(errno);
-  return kind_of(st);
+  if (stat_of(path, &st) != 0) return errno == ENOENT ? "does not exist" : errno_message(errno);
+  const std::string kind = kind_of(st);
+  return kind.empty() ? "" : "is " + not_regular(kind);
+}
+
+std::string not_a_directory(const std::string &path) {
+  Stat st{};
+  if (stat_of(path, &st) != 0) return errno == ENOENT ? "does not exist" : errno_message(errno);
+  return (st.st_mode & S_IFMT) == S_IFDIR ? "" : "is not a directory";
 }
 
 std::string read_regular_file(const std::string &path, std::uint64_t max_bytes,

@@ -9,17 +9,21 @@
 
 namespace vk38if::cli {
 
-// The absolute form of path (symbolic links resolved on Linux), or "" with *error set.
-std::string full_path(const std::string &path, std::string *error);
+// The absolute form of path: symbolic links resolved on Linux where the file exists, else the
+// path as tried made absolute against the working directory.
+std::string full_path(const std::string &path);
 
 // True when both paths name the same file (the same device and file number, or on Windows
 // the same volume and file index), whatever the spelling: short names, case, links. Falls
 // back to comparing the names when either cannot be opened.
 bool same_file(const std::string &a, const std::string &b);
 
-// What is at path: "" for a regular file, else why it is not one ("a directory", "a FIFO",
-// "no such file or directory", ...).
+// What is at path, in the words of an error message: "" for a regular file, else "does not
+// exist", "is not a regular file (a directory)", or the system's reason ("Permission denied").
 std::string not_a_regular_file(const std::string &path);
+
+// The same for a directory: "", "does not exist", "is not a directory", or the system's reason.
+std::string not_a_directory(const std::string &path);
 
 // True when something (of any kind) is at path.
 bool exists(const std::string &path);

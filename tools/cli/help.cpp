@@ -16,7 +16,9 @@ Commands:
 
 Options:
   -h, --help                 this help; `vk38if COMMAND --help` for a command's own
-  --version [--library PATH] the version of this tool and of the library it loads
+  --version [--library PATH] the version of this tool, the 10^x it was built with (the
+                             library's own correctly rounded one, the same bits on every
+                             OS, or the C runtime's pow), and the version of the library
 
 Every command takes --library PATH to name the library; by default it is the one beside
 this program, else the one in ../lib/ from it. The path is made a full path before it
@@ -25,11 +27,20 @@ is loaded, and reports name the file the system actually loaded.
 Numbers: decimal or hexadecimal floats as C's strtod reads them (500, 5e2, 0x1.f4p8,
 inf, nan), with at most one sign; the whole argument must be the number.
 
+Errors: anything the tool could not do is one line on stderr that names the full path
+tried and the cause, as in
+  vk38if check: cannot load /opt/vk38if/lib/libvk38if.so.1: does not exist
+  vk38if check: --vectors /home/me/README.md: is not a directory
+where the cause is "does not exist", "is not a directory", "is not a regular file", or
+the system's own message (the loader's reason why a library does not load).
+
 Exit status:
   0  success
   1  a check that failed, a library that does not load or lacks a routine, a routine
-     that crashed, a file that could not be read, or output that could not be written
-  2  a mistake in the command line
+     that crashed, a file or folder that could not be read, or output that could not be
+     written
+  2  a mistake in the command line (an unknown option, a missing value, a field that is
+     not a number)
 )";
 
 const char kCheckHelp[] = R"(Usage: vk38if check [--library PATH] [--vectors DIR] [--strict] [--json]
@@ -83,6 +94,13 @@ With --json the same report is one JSON object. A double is {"bits": "<16 hex di
 (T, NC, z; NOUT, L, w, P), counts are integers, and a distance in ulp is a number up to
 2^53 and a decimal string above it. Text that is not UTF-8 is written with U+FFFD.
 
+A library that does not load, or does not export all four routines, ends check with one
+line on stderr ("vk38if check: cannot load PATH: CAUSE", "vk38if check: PATH does not
+export NAME") and status 1; with --json the report is printed first, with "loaded",
+"load_error" and "missing_names" filled in and null for every field of what did not run.
+A --vectors DIR that does not exist, is not a directory or holds no vector file ends check
+the same way before anything runs, without a report.
+
 If a routine crashes, check prints on stderr which routine, which case and which library,
 as "vk38if check: VK38IF_PUGENTHM crashed (access violation) in case mixture_400; library
 PATH", and exits 1.
@@ -131,7 +149,7 @@ Example:
   vk38if eval enthalpy --T 500 --z 0.12,0.10,0.75,0.03
 )";
 
-const char kSweepHelp[] = R"(Usage: vk38if sweep --T START:STOP:STEP --z A,B,C,D [--csv] [--library PATH]
+const char kSweepHelp[] = R"(Usage: vk38if sweep --T START:STOP:STEP --z A[,B[,C[,D]]] [--csv] [--library PATH]
 
 Prints the molar mass, the enthalpy and the viscosity of one mixture at the temperatures
 START + k * STEP (each formed in double arithmetic from k), k = 0, 1, ..., up to STOP
@@ -142,7 +160,8 @@ Numbers are the shortest decimals that read back as the same doubles.
 
 Options:
   --T START:STOP:STEP  temperatures in K (STEP > 0), or a single temperature
-  --z A,B,C,D          one to four mole fractions in the order CO2, H2O, N2, O2, as in eval
+  --z A[,B[,C[,D]]]    one to four mole fractions in the order CO2, H2O, N2, O2 (the
+                       count NC is their number), as in eval
   --csv                comma-separated values instead of aligned columns
   --library PATH       the library to load (default: beside this program, then ../lib/)
   -h, --help           this help

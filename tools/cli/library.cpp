@@ -32,35 +32,6 @@ std::vector<std::string> default_library_paths() {
           beside_executable(std::string("../lib/") + VK38IF_LIBRARY_FILE)};
 }
 
-std::string resolve_library_path(const Options &options, std::string *error) {
-  if (const std::string *given = options.value("--library")) {
-    if (given->empty()) throw UsageError("--library needs a file name");
-    // A bare file name means the file in the current directory: made a full path, it cannot
-    // send the loader on a search of the program's folder or the system's library path.
-    return full_path(*given, error);
-  }
-  const std::vector<std::string> candidates = default_library_paths();
-  for (const std::string &path : candidates) {
-    if (is_regular_file(path)) {
-      const std::string full = full_path(path, error);
-      if (!full.empty()) return full;
-    }
-  }
-  *error = std::string("cannot find ") + VK38IF_LIBRARY_FILE + " at " + candidates[0] + " or " +
-           candidates[1] + "; name it with --library PATH";
-  return "";
-}
-
-std::string library_path(const Options &options) {
-  std::string error;
-  const std::string full = resolve_library_path(options, &error);
-  if (!full.empty()) return full;
-  if (const std::string *given = options.value("--library")) {
-    throw Failure("cannot load " + *given + ": " + error);
-  }
-  throw Failure(error);
-}
-
 std::vector<const char *> LoadedLibrary::missing(
     const std::vector<host::Routine> &wanted) const {
   std::vector<const char *> names;
@@ -70,20 +41,43 @@ std::vector<const char *> LoadedLibrary::missing(
   return names;
 }
 
-LoadedLibrary open_library(const std::string &path) {
+std::string LoadedLibrary::failure() const {
+  return path.empty() ? error : "cannot load " + path + ": " + error;
+}
+
+LoadedLibrary open_library(const Options &options) {
   LoadedLibrary l;
-  l.path = path;
-  if (const std::string why = not_a_regular_file(path); !why.empty()) {
+  if (const std::string *given = options.value("--library")) {
+    if (given->empty()) throw UsageError("--library needs a file name");
+    // A bare file name means the file in the current directory: made a full path, it cannot
+    // send the loader on a search of the program's folder or the system's library path.
+    l.path = full_path(*given);
+  } else {
+    const std::vector<std::string> candidates = default_library_paths();
+    for (const std::string &path : candidates) {
+      if (is_regular_file(path)) {
+        l.path = full_path(path);
+        break;
+      }
+    }
+    if (l.path.empty()) {
+      l.error = std::string("cannot find ") + VK38IF_LIBRARY_FILE + " at " + candidates[0] +
+                " or " + candidates[1] + "; name it with --library PATH";
+      return l;
+    }
+  }
+  if (const std::string why = not_a_regular_file(l.path); !why.empty()) {
     l.error = why;
     return l;
   }
-  l.library = std::make_unique<host::Library>(path);
+  l.library = std::make_unique<host::Library>(l.path);
   if (!l.library->loaded()) {
     l.error = l.library->error();
+    l.library.reset();
     return l;
   }
   l.module_file = l.library->module_file();
-  if (!same_file(l.module_file, path)) {
+  if (!same_file(l.module_file, l.path)) {
     l.error = "the system loaded " + l.module_file + " instead";
     l.library.reset();
     return l;
@@ -92,11 +86,11 @@ LoadedLibrary open_library(const std::string &path) {
   return l;
 }
 
-LoadedLibrary load_library(const std::string &path, const std::vector<host::Routine> &needed) {
-  LoadedLibrary l = open_library(path);
-  if (!l.loaded()) throw Failure("cannot load " + path + ": " + l.error);
+LoadedLibrary load_library(const Options &options, const std::vector<host::Routine> &needed) {
+  LoadedLibrary l = open_library(options);
+  if (!l.loaded()) throw Failure(l.failure());
   const std::vector<const char *> missing = l.missing(needed);
-  if (!missing.empty()) throw Failure(path + " does not export " + missing[0]);
+  if (!missing.empty()) throw Failure(l.path + " does not export " + missing[0]);
   return l;
 }
 
@@ -137,8 +131,7 @@ std::string library_version(const LoadedLibrary &library, std::string *why) {
   }
   return result;
 #else
-  std::string error;
-  const std::string real = full_path(library.module_file, &error);
+  const std::string real = full_path(library.module_file);
   const std::string name = real.substr(real.find_last_of('/') + 1);
   const size_t so = name.find(".so.");
   if (real.empty() || so == std::string::npos) {

@@ -26,29 +26,28 @@ inline std::vector<host::Routine> all_routines() {
 // <executable directory>/../lib/ (the install tree's bin/ and lib/).
 std::vector<std::string> default_library_paths();
 
-// The full path of the file named by --library (a bare name is a file in the current
-// directory), or of the first default path that is a file. A Failure when there is none.
-std::string library_path(const Options &options);
-// The same, but "" with *error set to the reason alone (without the path) when there is none.
-std::string resolve_library_path(const Options &options, std::string *error);
-
 struct LoadedLibrary {
-  std::string path;         // the full path handed to the loader
+  std::string path;         // the full path tried; "" when no default path holds a file
   std::string module_file;  // the file the system says it loaded ("" when not loaded)
-  std::string error;        // why it did not load, without the path
+  std::string error;        // why it did not load: the cause alone when path is set
   std::unique_ptr<host::Library> library;
   host::Routines routines;  // null where a name does not resolve
   bool loaded() const { return library && library->loaded(); }
   // The names among `wanted` that do not resolve.
   std::vector<const char *> missing(const std::vector<host::Routine> &wanted) const;
+  // The one line that says why it did not load: "cannot load PATH: CAUSE", where the cause is
+  // "does not exist", "is not a regular file (a directory)" or the loader's own message.
+  std::string failure() const;
 };
 
-// Loads the file at a full path; never throws for a library that does not load.
-LoadedLibrary open_library(const std::string &path);
+// Loads the file named by --library (a bare name is a file in the current directory), or the
+// first default path that holds a file, made a full path first. Never throws for a library
+// that does not load.
+LoadedLibrary open_library(const Options &options);
 
-// Loads and resolves the routines named (only those): a Failure naming the path once and the
-// system's reason, or the first routine that is not exported.
-LoadedLibrary load_library(const std::string &path, const std::vector<host::Routine> &needed);
+// open_library, and the routines named (only those) must resolve: a Failure with the one line
+// of LoadedLibrary::failure(), or "PATH does not export NAME" otherwise.
+LoadedLibrary load_library(const Options &options, const std::vector<host::Routine> &needed);
 
 // The library's version: its file version resource on Windows ("1.0.0.0"), the version in the
 // name of the real file behind the symbolic links on Linux ("1.0.0" for libvk38if.so.1.0.0).

@@ -19,25 +19,18 @@ namespace {
 
 using namespace vk38if::cli;
 
-// `vk38if --version [--library PATH]`: this tool's version, and the version of the library it
-// loads (which need not be the same build).
+// `vk38if --version [--library PATH]`: this tool's version and the 10^x of its build
+// (VK38IF_POW10), and the version of the library it loads (which need not be the same build).
 int version(const std::vector<std::string> &args) {
   const Options o(args, {{"--library", true}}, 0);
-  outf("vk38if %s\n", VK38IF_VERSION);
-  try {
-    const LoadedLibrary library = open_library(library_path(o));
-    if (!library.loaded()) {
-      outf("library %s: not loaded: %s\n", library.path.c_str(), library.error.c_str());
-      return 1;
-    }
-    std::string why;
-    const std::string version = library_version(library, &why);
-    outf("library %s %s\n", library.module_file.c_str(),
-         version.empty() ? ("(version unknown: " + why + ")").c_str() : version.c_str());
-  } catch (const Failure &e) {
-    outf("library not loaded: %s\n", e.what());
-    return 1;
-  }
+  outf("vk38if %s, 10^x: %s\n", VK38IF_VERSION,
+       VK38IF_POW10_EXACT ? "correctly rounded, the same bits on every OS" : "the C runtime's pow");
+  const LoadedLibrary library = open_library(o);
+  if (!library.loaded()) throw Failure(library.failure());
+  std::string why;
+  const std::string version = library_version(library, &why);
+  outf("library %s %s\n", library.module_file.c_str(),
+       version.empty() ? ("(version unknown: " + why + ")").c_str() : version.c_str());
   return 0;
 }
 

@@ -54,7 +54,7 @@ int run_sweep(const std::vector<std::string> &args) {
   // The three columns: the mixture routines (the inverse loading takes no temperature).
   const std::vector<Routine> columns = {Routine::kMolarMass, Routine::kEnthalpy,
                                         Routine::kViscosity};
-  const LoadedLibrary lib = load_library(library_path(o), columns);
+  const LoadedLibrary lib = load_library(o, columns);
   install_crash_guard("vk38if sweep", lib.module_file.c_str());
 
   std::vector<std::vector<std::string>> rows;

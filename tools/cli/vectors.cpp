@@ -63,12 +63,14 @@ const VectorFile *VectorSet::file_of(host::Routine r) const {
 VectorSet find_vectors(const std::string *given) {
   VectorSet set;
   if (given) {
-    set.searched = {*given};
+    if (given->empty()) throw UsageError("--vectors needs a directory");
+    const std::string dir = full_path(*given);
+    if (const std::string why = not_a_directory(dir); !why.empty()) {
+      throw Failure("--vectors " + dir + ": " + why);
+    }
+    set.searched = {dir};
   } else {
-    const std::string dir = host::executable_directory() + "../share/vk38if/vectors";
-    std::string ignored;
-    const std::string full = full_path(dir, &ignored);
-    set.searched = {full.empty() ? dir : full};
+    set.searched = {full_path(host::executable_directory() + "../share/vk38if/vectors")};
   }
   for (const std::string &dir : set.searched) {
     if (!holds_vectors(dir)) continue;
@@ -85,7 +87,11 @@ VectorSet find_vectors(const std::string *given) {
     return set;
   }
   if (given) {
-    throw UsageError("--vectors " + *given + ": no vector files there (molar_mass.txt, ...)");
+    std::string names;
+    for (host::Routine r : host::kRoutines) {
+      names += (names.empty() ? "" : ", ") + std::string(host::vector_file_name(r));
+    }
+    throw Failure("--vectors " + set.searched[0] + ": no vector files there (" + names + ")");
   }
   return set;
 }

@@ -36,7 +36,8 @@ struct VectorSet {
   const VectorFile *file_of(host::Routine r) const;
 };
 
-// Looks in *given (a UsageError if it holds no vector file), else in
+// Looks in *given (a Failure naming its full path when it does not exist, is not a directory
+// or holds no vector file), else in
 // <program directory>/../share/vk38if/vectors/ (in the install and the build tree alike), and
 // reads every file of the first directory that holds any of them, each on its own: one that
 // cannot be read leaves the others read.
