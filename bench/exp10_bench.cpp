@@ -10,6 +10,8 @@
 //                  crt and the exact build, to compare them)
 //   --repetitions  timed runs per row, of which the fastest is reported (default 30)
 //   --calls        calls per timed run (default 1000000)
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cinttypes>
 #include <cstdint>
@@ -107,20 +109,35 @@ double time_calls(Function f, const std::vector<double> &inputs, bool latency, l
   return best;
 }
 
-double time_viscosity(const vk38if::host::Routines &routines, long calls, int repetitions) {
+// Nanoseconds per viscosity call, the fastest of `repetitions` runs: throughput (independent
+// frames) or latency (each frame's T waits for the previous call's result, through a zero
+// product).
+double time_viscosity(const vk38if::host::Routines &routines, bool latency, long calls,
+                      int repetitions) {
   const double z[6] = {0.12, 0.08, 0.75, 0.05, 0.0, 0.0};
   std::vector<vk38if::host::Frame> frames;
+  std::vector<double> temperatures;
   std::uint64_t s = 5;
   for (int i = 0; i < 1024; ++i) {
+    temperatures.push_back(300.0 + 1500.0 * uniform(&s));
     frames.push_back(vk38if::host::mixture_frame(vk38if::host::Routine::kViscosity,
-                                                 300.0 + 1500.0 * uniform(&s), 4, z));
+                                                 temperatures.back(), 4, z));
   }
   double best = 1e300;
   for (int rep = 0; rep < repetitions; ++rep) {
+    double carry = 0.0;
     const auto start = Clock::now();
     for (long i = 0; i < calls; ++i) {
-      vk38if::host::call(routines, vk38if::host::Routine::kViscosity, frames[i & 1023]);
+      vk38if::host::Frame &frame = frames[i & 1023];
+      if (latency) {
+        frame.xin[0] = temperatures[i & 1023] + carry * 0.0;
+      }
+      vk38if::host::call(routines, vk38if::host::Routine::kViscosity, frame);
+      if (latency) {
+        carry = frame.yout[0];
+      }
     }
+    keep(carry);
     const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
     if (ns / static_cast<double>(calls) < best) best = ns / static_cast<double>(calls);
   }
@@ -196,16 +213,45 @@ int main(int argc, char **argv) {
   std::vector<vk38if::host::Routines> loaded;
   std::vector<std::unique_ptr<vk38if::host::Library>> keep_loaded;
   for (const std::string &path : libraries) {
-    const vk38if::host::Library library(path);
-    if (!library.loaded()) {
+    keep_loaded.push_back(std::make_unique<vk38if::host::Library>(path));
+    if (!keep_loaded.back()->loaded()) {
       std::fprintf(stderr, "exp10_bench: cannot load %s: %s\n", path.c_str(),
-                   library.error().c_str());
+                   keep_loaded.back()->error().c_str());
       return 1;
     }
-    std::printf("VK38IF_PUGVISC %-46s %8.2f ns per call\n", path.c_str(),
-                time_viscosity(library.routines(), calls, repetitions));
-    keep_loaded.push_back(std::make_unique<vk38if::host::Library>(path));
     loaded.push_back(keep_loaded.back()->routines());
+  }
+  // The viscosity of each build, throughput and latency, the builds' runs interleaved (one run
+  // of each in turn, `repetitions` rounds) so that a busy machine slows them alike; the fastest
+  // run of each, and with two builds (crt, then exact) the second's cost over the first's: the
+  // ratio of the fastest runs, and the median over rounds of each round's ratio.
+  std::vector<std::array<double, 2>> best(loaded.size(), {1e300, 1e300});
+  std::vector<std::array<std::vector<double>, 2>> ratios(1);
+  for (int rep = 0; rep < repetitions; ++rep) {
+    for (int mode = 0; mode < 2; ++mode) {
+      std::vector<double> ns;
+      for (std::size_t b = 0; b < loaded.size(); ++b) {
+        ns.push_back(time_viscosity(loaded[b], mode == 1, calls, 1));
+        if (ns.back() < best[b][mode]) best[b][mode] = ns.back();
+      }
+      if (ns.size() == 2) ratios[0][mode].push_back(ns[1] / ns[0]);
+    }
+  }
+  for (std::size_t b = 0; b < loaded.size(); ++b) {
+    std::printf("VK38IF_PUGVISC %-40s %8.2f ns throughput, %8.2f ns latency\n",
+                libraries[b].c_str(), best[b][0], best[b][1]);
+  }
+  if (loaded.size() == 2) {
+    double median[2];
+    for (int mode = 0; mode < 2; ++mode) {
+      std::vector<double> &r = ratios[0][mode];
+      std::sort(r.begin(), r.end());
+      median[mode] = r[r.size() / 2];
+    }
+    std::printf("VK38IF_PUGVISC second / first build: throughput %.3f (fastest runs), %.3f "
+                "(median of %d rounds); latency %.3f, %.3f\n",
+                best[1][0] / best[0][0], median[0], repetitions, best[1][1] / best[0][1],
+                median[1]);
   }
   // Given two builds (crt and exact): how many viscosities they give differently, over 100,000
   // flue-gas frames (T uniform on 300..1800 K, z = 0.12, 0.08, 0.75, 0.05).

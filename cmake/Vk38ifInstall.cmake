@@ -1,9 +1,12 @@
 # Vk38ifInstall.cmake: what `cmake --install` lays out, and the CPack archives made from it.
-#   include/                 vk38if.h, vk38if_version.h (generated), vk38if.f90
-#   lib/                     libvk38if.so* (Linux); vk38if.lib, the import library, and vk38if.def (Windows)
-#   bin/                     vk38if.dll (Windows), the vk38if tool
+#   include/                 vk38if.h, vk38if_version.h (generated), vk38if.f90, vk38if_arrays.h
+#   lib/                     libvk38if.so*, libvk38if_arrays.so* (Linux); on Windows the import
+#                            libraries, vk38if.lib and vk38if_arrays.lib for MSVC-ABI linkers and
+#                            libvk38if.dll.a and libvk38if_arrays.dll.a for GNU ld, and their .def
+#   bin/                     vk38if.dll, vk38if_arrays.dll (Windows; with vk38if.pdb from an
+#                            MSVC-ABI build), the vk38if tool
 #   lib/cmake/vk38if/        vk38ifConfig.cmake, vk38ifConfigVersion.cmake, vk38ifTargets*.cmake
-#   lib/pkgconfig/vk38if.pc
+#   lib/pkgconfig/           vk38if.pc, vk38if_arrays.pc
 #   share/vk38if/vectors/    the test vectors that `vk38if check` runs
 #   share/vk38if/python/     the Python wheel, vk38if-<version>-py3-none-<platform>.whl
 #   share/vk38if/bindings/   csharp/Vk38if.cs and Example.cs, vba/vk38if.bas
@@ -22,33 +25,52 @@ endif()
 
 # The install tree and the archives hold stripped binaries: `cmake --install` strips by default
 # (the build tree keeps its symbols and debug information; `cmake -DCMAKE_INSTALL_DO_STRIP=0
-# -P cmake_install.cmake` installs them unstripped). binutils' strip stamps a PE file with the
-# current time unless SOURCE_DATE_EPOCH is set, so while the binaries are installed the stamp
-# is that date, or 0 as the linker leaves it: the installed vk38if.dll is the same bytes from
-# every build of the same sources. The variable is cleared again after the binaries, so that
-# the archives' file dates stay the dates of the install.
+# -P cmake_install.cmake` installs them unstripped). binutils' strip stamps a PE file with
+# SOURCE_DATE_EPOCH, or with the current time where it is unset, so while the binaries are
+# installed it is 0, as the linker leaves the stamp: the installed vk38if.dll is the same bytes
+# from every build of the same sources, and in the archive too, where cpack sets the variable
+# to the date of the sources (Vk38ifCPackOptions.cmake.in). The variable is given back its
+# value after the binaries.
 install(CODE [[
 if(NOT DEFINED CMAKE_INSTALL_DO_STRIP)
   set(CMAKE_INSTALL_DO_STRIP 1)
 endif()
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(ENV{SOURCE_DATE_EPOCH} 0)
-  set(vk38if_cleared_epoch_after_binaries 1)
+set(vk38if_had_epoch 0)
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(vk38if_had_epoch 1)
+  set(vk38if_epoch "$ENV{SOURCE_DATE_EPOCH}")
 endif()
+set(ENV{SOURCE_DATE_EPOCH} 0)
 ]])
 
-install(TARGETS vk38if EXPORT vk38ifTargets
+# vk38if_arrays (not in an MSVC-ABI build) is exported as vk38if::arrays.
+set(installed_libraries vk38if)
+if(TARGET vk38if_arrays)
+  set_target_properties(vk38if_arrays PROPERTIES EXPORT_NAME arrays)
+  list(APPEND installed_libraries vk38if_arrays)
+endif()
+install(TARGETS ${installed_libraries} EXPORT vk38ifTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/vk38if.h ${VK38IF_GENERATED_INCLUDE_DIR}/vk38if_version.h
+              ${PROJECT_SOURCE_DIR}/include/vk38if_arrays.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 if(EXISTS ${PROJECT_SOURCE_DIR}/include/vk38if.f90)
   install(FILES ${PROJECT_SOURCE_DIR}/include/vk38if.f90 DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 endif()
 if(WIN32)
   # With the .def a user of another toolchain can make an import library of their own.
-  install(FILES ${PROJECT_SOURCE_DIR}/src/frame/vk38if.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/src/frame/vk38if.def
+                ${PROJECT_SOURCE_DIR}/src/arrays/vk38if_arrays.def
+          DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  if(MSVC)
+    install(FILES $<TARGET_PDB_FILE:vk38if> DESTINATION ${CMAKE_INSTALL_BINDIR})
+  else()
+    install(FILES $<TARGET_LINKER_FILE_DIR:vk38if>/vk38if.lib
+                  $<TARGET_LINKER_FILE_DIR:vk38if_arrays>/vk38if_arrays.lib
+            DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  endif()
 endif()
 
 # The command-line tool finds the library beside itself or in ../lib, and the vectors in
@@ -57,7 +79,9 @@ if(TARGET vk38if_cli)
   install(TARGETS vk38if_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(CODE [[
-if(vk38if_cleared_epoch_after_binaries)
+if(vk38if_had_epoch)
+  set(ENV{SOURCE_DATE_EPOCH} "${vk38if_epoch}")
+else()
   unset(ENV{SOURCE_DATE_EPOCH})
 endif()
 ]])
@@ -74,8 +98,25 @@ install(FILES ${PROJECT_SOURCE_DIR}/bindings/vba/vk38if.bas
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/bindings/vba)
 
 # The user's README (docs/archive/README.md: what is in the archive, how to check it and call
-# the library), not the developers' README.md, whose commands need the source tree.
-install(FILES ${PROJECT_SOURCE_DIR}/docs/archive/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+# the library), not the developers' README.md, whose commands need the source tree. A line
+# under its title names the build's variant.
+file(READ ${PROJECT_SOURCE_DIR}/docs/archive/README.md VK38IF_ARCHIVE_README)
+if(VK38IF_POW10 STREQUAL "exact")
+  set(VK38IF_VARIANT_LINE "This is the exact build (${VK38IF_VARIANT_TEXT}): the viscosity \
+uses the library's own correctly rounded power of ten, so every result has the same bits on \
+Linux and Windows.")
+else()
+  set(VK38IF_VARIANT_LINE "This is the crt build (${VK38IF_VARIANT_TEXT}): the viscosity's \
+power of ten comes from the C runtime's pow, so its last bit can differ between Linux and \
+Windows; the exact build, in the archives named `-exact-`, gives the same bits on both.")
+endif()
+string(REGEX REPLACE "^(# [^\n]*\n)" "\\1\n${VK38IF_VARIANT_LINE}\n" VK38IF_ARCHIVE_README
+       "${VK38IF_ARCHIVE_README}")
+# Written as is (the README's shell blocks hold ${...}), and copied only when it changed.
+file(WRITE ${PROJECT_BINARY_DIR}/archive/README.md.new "${VK38IF_ARCHIVE_README}")
+configure_file(${PROJECT_BINARY_DIR}/archive/README.md.new ${PROJECT_BINARY_DIR}/archive/README.md
+               COPYONLY)
+install(FILES ${PROJECT_BINARY_DIR}/archive/README.md ${PROJECT_SOURCE_DIR}/LICENSE
               ${PROJECT_SOURCE_DIR}/CHANGELOG.md
         DESTINATION ${VK38IF_DOC_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/examples/host.c DESTINATION ${VK38IF_DOC_DIR}/examples)
@@ -83,7 +124,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${VK38IF_DOC_DIR}/docs
         FILES_MATCHING PATTERN "*.md" PATTERN "*.svg" PATTERN "*.png" PATTERN plot EXCLUDE
         PATTERN archive EXCLUDE)
 
-# find_package(vk38if): the imported target vk38if::vk38if, relocatable with the tree.
+# find_package(vk38if): the imported targets vk38if::vk38if and vk38if::arrays, relocatable
+# with the tree.
 install(EXPORT vk38ifTargets NAMESPACE vk38if:: DESTINATION ${VK38IF_CMAKE_DIR})
 # The same from the build tree: find_package(vk38if) with vk38if_DIR set to the build folder.
 export(EXPORT vk38ifTargets NAMESPACE vk38if:: FILE ${PROJECT_BINARY_DIR}/vk38ifTargets.cmake)
@@ -99,24 +141,21 @@ install(FILES ${PROJECT_BINARY_DIR}/vk38ifConfig.cmake
 file(RELATIVE_PATH VK38IF_PC_TO_PREFIX
   /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" VK38IF_PC_TO_PREFIX "${VK38IF_PC_TO_PREFIX}")
-configure_file(${PROJECT_SOURCE_DIR}/cmake/vk38if.pc.in ${PROJECT_BINARY_DIR}/vk38if.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/vk38if.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+foreach(pc vk38if vk38if_arrays)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()
 
 # CPack: vk38if-<version>-win64.zip and vk38if-<version>-linux-x86_64.tar.gz; an exact build
-# (VK38IF_POW10=exact) names its own, vk38if-<version>-win64-exact.zip and
-# vk38if-<version>-linux-x86_64-exact.tar.gz, with the same file names inside.
+# (VK38IF_POW10=exact) names its own, vk38if-<version>-exact-win64.zip and
+# vk38if-<version>-exact-linux-x86_64.tar.gz, with the same file names inside. The Linux
+# archive has the README at its top as well as in share/doc/vk38if (an installed tree keeps it
+# in share/doc/vk38if alone).
 set(CPACK_PACKAGE_NAME vk38if)
 set(CPACK_PACKAGE_VENDOR "vk38if developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/docs/archive/README.md)
-# The Linux archive's README also at its top, where a user looks first, and not in an
-# installed tree (/usr/local/README.md): CPack runs this script in its staging tree alone.
-if(NOT WIN32)
-  file(WRITE ${PROJECT_BINARY_DIR}/archive_readme.cmake
-       "file(INSTALL \"${PROJECT_SOURCE_DIR}/docs/archive/README.md\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")\n")
-  set(CPACK_INSTALL_SCRIPTS ${PROJECT_BINARY_DIR}/archive_readme.cmake)
-endif()
+set(CPACK_RESOURCE_FILE_README ${PROJECT_BINARY_DIR}/archive/README.md)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
@@ -124,11 +163,21 @@ else()
   set(CPACK_GENERATOR TGZ)
   set(CPACK_SYSTEM_NAME linux-${CMAKE_SYSTEM_PROCESSOR})
 endif()
+set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION})
 if(VK38IF_POW10 STREQUAL "exact")
-  string(APPEND CPACK_SYSTEM_NAME -exact)
+  string(APPEND CPACK_PACKAGE_FILE_NAME -exact)
 endif()
-set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
+string(APPEND CPACK_PACKAGE_FILE_NAME -${CPACK_SYSTEM_NAME})
+if(NOT WIN32)
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/archive/readme_at_top.cmake CONTENT [[
+file(INSTALL "@PROJECT_BINARY_DIR@/archive/README.md" DESTINATION "${CMAKE_INSTALL_PREFIX}")
+]] @ONLY)
+  set(CPACK_INSTALL_SCRIPTS ${PROJECT_BINARY_DIR}/archive/readme_at_top.cmake)
+endif()
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR "")
+# Every file of the archive, and the gzip header, dated by SOURCE_DATE_EPOCH (0 unless the user
+# sets it), not by the run.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/Vk38ifCPackOptions.cmake)
 include(CPack)

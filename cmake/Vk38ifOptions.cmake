@@ -17,6 +17,8 @@
 #   VK38IF_BENCH_PEER          ON               VK38IF_BUILD_BENCHMARKS; gfortran (and its mingw-w64 cross compiler)
 #   VK38IF_BUILD_FUZZERS       OFF              VK38IF_BUILD_TESTS; clang (the linux-fuzz preset)
 #   VK38IF_FUZZ_SECONDS        60               VK38IF_BUILD_FUZZERS
+#   VK38IF_TEST_CLANG_CL       OFF              VK38IF_BUILD_TESTS, the mingw-w64 cross-build;
+#                                               clang-cl, lld-link, llvm-rc (the windows-clang-cl presets)
 #   VK38IF_GOOGLETEST_SOURCE_DIR /usr/src/googletest   cross-builds with VK38IF_BUILD_TESTS
 #   VK38IF_PYTHON              found            VK38IF_BUILD_PYTHON; empty: the first python3 that
 #                                               has setuptools, wheel and build (python/CMakeLists.txt)
@@ -39,6 +41,13 @@ set_property(CACHE VK38IF_POW10 PROPERTY STRINGS crt exact)
 if(NOT VK38IF_POW10 MATCHES "^(crt|exact)$")
   message(FATAL_ERROR "VK38IF_POW10 must be crt or exact, not '${VK38IF_POW10}'")
 endif()
+# How every artifact names its variant: the DLL's version resource (Comments), the archive names
+# and the archive README.
+if(VK38IF_POW10 STREQUAL "exact")
+  set(VK38IF_VARIANT_TEXT "10^x: correctly rounded, the same bits on every OS")
+else()
+  set(VK38IF_VARIANT_TEXT "10^x: the C runtime's pow")
+endif()
 
 # How the libraries are compiled and linked (cmake/Vk38ifWarnings.cmake,
 # cmake/Vk38ifLibraryOptions.cmake). Every symbol of a library resolved at link time; sanitizer
@@ -52,7 +61,8 @@ option(VK38IF_TEST_FORTRAN "Build and run the Fortran interface tests (needs gfo
 option(VK38IF_TEST_CSHARP "Build and run the C# binding's test under mono (needs mono-mcs, mono-runtime)" ON)
 option(VK38IF_BENCH_PEER "Time a plain Fortran peer of the routines beside the library (needs gfortran)" ON)
 option(VK38IF_BUILD_FUZZERS "Build the libFuzzer target and its bounded run (clang)" OFF)
-set(VK38IF_FUZZ_SECONDS 60 CACHE STRING "How long the fuzz_frames test fuzzes, in seconds")
+option(VK38IF_TEST_CLANG_CL "Build the library with clang-cl too, and test it with this build's programs" OFF)
+set(VK38IF_FUZZ_SECONDS 60 CACHE STRING "How long each fuzz test (fuzz_frames, fuzz_frames_exact) fuzzes, in seconds")
 
 # Where the tools and sources that the build needs are found.
 set(VK38IF_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH

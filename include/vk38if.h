@@ -16,7 +16,9 @@
 
 #if defined(_WIN32)
 #  if defined(VK38IF_BUILDING)
-#    define VK38IF_API __declspec(dllexport)
+/* Building the DLL: its export table and ordinals come from vk38if.def alone. With dllexport
+ * as well, lld-link numbers the exports from ordinal 0. */
+#    define VK38IF_API
 #  else
 #    define VK38IF_API __declspec(dllimport)
 #  endif

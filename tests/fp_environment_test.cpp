@@ -4,6 +4,7 @@
 // must still be raised afterwards.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -133,6 +134,82 @@ TEST_P(SignallingNaN, ComesOutQuietWithInvalidRaised) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, SignallingNaN, ::testing::ValuesIn(kSignallingNaNCases),
                          ByCaseName());
+
+// The IEEE flags of the viscosity, for temperatures that the host may pass by mistake or at an
+// end of the range, as letters: i invalid, z division by zero, o overflow, u underflow,
+// x inexact. They are those of C's Annex F for every step, so the same for the crt build
+// (glibc's pow) and the exact build (the library's exp10) on every platform, except where
+// msvcrt.dll's pow departs from Annex F (the last two columns, used by the Windows crt build):
+// under Wine it returns 0 for a power below the subnormals without raising underflow.
+std::string flag_letters(int flags) {
+  std::string s;
+  if (flags & FE_INVALID) s += 'i';
+  if (flags & FE_DIVBYZERO) s += 'z';
+  if (flags & FE_OVERFLOW) s += 'o';
+  if (flags & FE_UNDERFLOW) s += 'u';
+  if (flags & FE_INEXACT) s += 'x';
+  return s;
+}
+
+struct ViscosityFlagRow {
+  const char *name;
+  std::uint64_t t_bits;
+  const char *mixture;  // z = 0.12, 0.08, 0.75, 0.05
+  const char *pure;     // each pure component, z = 1 and three zeros
+  const char *msvcrt_mixture;  // the Windows crt build, where msvcrt.dll's pow differs
+  const char *msvcrt_pure;
+};
+
+const ViscosityFlagRow kViscosityFlagRows[] = {
+    {"quiet_nan", 0x7FF8000000000000, "", "", nullptr, nullptr},
+    {"negative_quiet_nan", 0xFFF8000000000000, "", "", nullptr, nullptr},
+    {"signalling_nan", 0x7FF4000000000000, "i", "i", nullptr, nullptr},
+    {"negative_signalling_nan", 0xFFF0000000000001, "i", "i", nullptr, nullptr},
+    {"plus_zero", 0x0000000000000000, "z", "iz", nullptr, nullptr},
+    {"minus_zero", 0x8000000000000000, "z", "z", nullptr, nullptr},
+    {"plus_infinity", 0x7FF0000000000000, "x", "x", nullptr, nullptr},
+    {"minus_infinity", 0xFFF0000000000000, "x", "x", nullptr, nullptr},
+    {"minus_one", 0xBFF0000000000000, "ux", "ux", "x", "x"},
+    {"minus_one_thousandth", 0xBF50624DD2F1A9FC, "ux", "ux", "x", "x"},
+    {"least_subnormal", 0x0000000000000001, "ox", "iox", nullptr, nullptr},
+    {"negative_subnormal", 0x800FFFFFFFFFFFFF, "ox", "ox", nullptr, nullptr},
+    {"tiny_1e-300", 0x01A56E1FC2F8F359, "ox", "iox", nullptr, nullptr},
+    {"small_1e-3", 0x3F50624DD2F1A9FC, "ox", "iox", nullptr, nullptr},
+    {"huge_1e300", 0x7E37E43C8800759C, "x", "x", nullptr, nullptr},
+    {"largest", 0x7FEFFFFFFFFFFFFF, "ux", "ux", nullptr, nullptr},
+    {"ordinary_300", 0x4072C00000000000, "x", "x", nullptr, nullptr},
+    {"ordinary_1234_5", 0x40934A0000000000, "x", "x", nullptr, nullptr},
+    {"ordinary_2999_9", 0x40A76FCCCCCCCCCD, "x", "x", nullptr, nullptr},
+};
+
+TEST(ViscosityFlags, AreTheTablesForEveryTemperatureAndComposition) {
+  const host::Routines routines = linked_routines();
+  const double mixture[6] = {0.12, 0.08, 0.75, 0.05, 0, 0};
+  constexpr int kAll = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT;
+  for (const ViscosityFlagRow &row : kViscosityFlagRows) {
+    for (int composition = 0; composition <= 4; ++composition) {
+      double z[6] = {0, 0, 0, 0, 0, 0};
+      if (composition == 0) {
+        std::copy(mixture, mixture + 6, z);
+      } else {
+        z[composition - 1] = 1.0;
+      }
+      Frame f = mixture_frame(Routine::kViscosity, from_bits(row.t_bits), 4, z);
+      std::feclearexcept(FE_ALL_EXCEPT);
+      call(routines, Routine::kViscosity, f);
+      const int flags = std::fetestexcept(kAll);
+      std::feclearexcept(FE_ALL_EXCEPT);
+      const char *expected = composition == 0 ? row.mixture : row.pure;
+#if defined(_WIN32) && !defined(VK38IF_POW10_EXACT)
+      const char *msvcrt = composition == 0 ? row.msvcrt_mixture : row.msvcrt_pure;
+      if (msvcrt != nullptr) expected = msvcrt;
+#endif
+      EXPECT_EQ(flag_letters(flags), expected)
+          << row.name << ", composition " << composition << " (0 the mixture, k pure k), "
+          << describe(f.yout[0]);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace vk38if::test

@@ -71,17 +71,57 @@ namespace tb = exp10_tables;
 double from_bits(std::uint64_t b) { return __builtin_bit_cast(double, b); }
 std::uint64_t to_bits(double d) { return __builtin_bit_cast(std::uint64_t, d); }
 
-// Special inputs: NaN, x >= 309 (10^x > 2^1026) and x <= -330 (10^x < 2^-1096).
-double outside_range(double x) {
-  if (x != x) {
-    return x + x;  // NaN in, quiet NaN out
+// Bounds of the paths, as the bits of |x|, and as the high 32 bits of x.
+constexpr std::uint64_t kBitsTwoToMinus60 = 0x3C30000000000000;
+constexpr std::uint64_t kBits307 = 0x4073300000000000;
+constexpr std::uint64_t kBits309 = 0x4073500000000000;
+constexpr std::uint64_t kBits330 = 0x4074A00000000000;
+constexpr std::uint64_t kHighOne = 0x3FF00000;  // 1.0
+constexpr std::uint64_t kHigh22 = 0x40360000;   // 22.0 to 22.000000000000004
+
+// The flags of a result formed from integers (the integer and the accurate path, and the ends),
+// raised by one product of doubles: the compiler would fold a product of two constants, with no
+// flag at all, so one operand is read from a volatile and the product stored into one.
+void raise_by_product(double a, double b) {
+  volatile double operand = a;
+  volatile double product = operand * b;
+  static_cast<void>(product);
+}
+constexpr double kHuge = 0x1p1023;
+constexpr double kTiny = 0x1p-1022;
+// +inf from a finite x: overflow and inexact.
+double overflow() {
+  raise_by_product(kHuge, kHuge);
+  return from_bits(0x7FF0000000000000);
+}
+// result, an inexact power of ten: underflow and inexact if it is subnormal or zero, inexact if
+// it is normal, overflow and inexact if it is +inf (never a NaN here).
+double with_flags(double result) {
+  const std::uint64_t bits = to_bits(result);
+  if (bits < 0x0010000000000000) {
+    raise_by_product(kTiny, kTiny);
+  } else if (bits == 0x7FF0000000000000) {
+    raise_by_product(kHuge, kHuge);
+  } else {
+    raise_by_product(1.0 + 0x1p-52, 1.0 + 0x1p-52);  // 1 + 2^-51 + 2^-104, rounded
   }
-  if (x > 0.0) {
-    const double huge = 0x1p1023;
-    return huge * huge;  // +inf, with the overflow flag
+  return result;
+}
+
+// Special inputs: NaN, +-inf, x >= 309 (10^x > 2^1026) and x <= -330 (10^x < 2^-1096).
+double outside_range(double x, std::uint64_t magnitude) {
+  if (magnitude > 0x7FF0000000000000) {
+    return x + x;  // NaN in, quiet NaN out: a signalling NaN raises invalid, a quiet one nothing
   }
-  const double tiny = 0x1p-1022;
-  return tiny * tiny;  // +0, with the underflow flag
+  const bool negative = to_bits(x) != magnitude;
+  if (magnitude == 0x7FF0000000000000) {
+    return negative ? 0.0 : x;  // 10^-inf = +0 and 10^+inf = +inf, exact: no flag
+  }
+  if (!negative) {
+    return overflow();
+  }
+  raise_by_product(kTiny, kTiny);  // +0, with underflow and inexact
+  return 0.0;
 }
 
 // ---- accurate path: unsigned fixed point, 64-bit limbs, most significant first ----
@@ -263,8 +303,7 @@ bool accurate_attempt(double x, int n, double *result) {
       e += 1;
     }
     if (e > 1023) {
-      const double huge = 0x1p1023;
-      *result = huge * huge;
+      *result = from_bits(0x7FF0000000000000);  // +inf (the caller raises the flags)
       return decided;
     }
     const std::uint64_t exponent_field = static_cast<std::uint64_t>(e + 1023) << 52;
@@ -350,8 +389,7 @@ VK38IF_ALWAYS_INLINE IntegerPathValue integer_path_value(double x) {
     }
     out.decided = true;
     if (exponent > 1023) {
-      const double huge = 0x1p1023;
-      out.result = huge * huge;  // +inf, with the overflow flag
+      out.result = from_bits(0x7FF0000000000000);  // +inf (exp10 raises the flags)
       return out;
     }
     const std::uint64_t exponent_field = static_cast<std::uint64_t>(exponent + 1023) << 52;
@@ -491,38 +529,62 @@ VK38IF_COLD double accurate_path(double x, int *levels) {
 
 namespace {
 
-// Everything but the double path's decided results: the ends, tiny |x|, the integer path and
-// the accurate path. Kept out of line so that exp10's common case saves no registers.
-VK38IF_NOINLINE double other_paths(double x, double ax) {
-  if (!(x > -330.0 && x < 309.0)) {
-    return outside_range(x);  // NaN, +-inf, and beyond either end of the finite range
+// Everything but the double path's decided results: the ends, tiny |x|, the exact powers, the
+// integer path and the accurate path. Kept out of line so that exp10's common case saves no
+// registers. double_path_tried: the double path has left x undecided already.
+VK38IF_NOINLINE double other_paths(double x, std::uint64_t magnitude, bool double_path_tried) {
+  // -330 < x < 309, compared as integers (a NaN is above both and raises no flag here).
+  const bool negative = to_bits(x) != magnitude;
+  if (magnitude >= (negative ? kBits330 : kBits309)) {
+    return outside_range(x, magnitude);  // NaN, +-inf, and beyond either end of the finite range
   }
-  if (ax < 0x1p-60) {
+  if (magnitude < kBitsTwoToMinus60) {
     return 1.0 + x;  // |10^x - 1| < 2^-58: 1 is the nearest double (and the exact 1 at +-0)
+  }
+  if (x >= 1.0 && x <= 22.0) {
+    // 10^1 .. 10^22 are doubles: given exactly, with no flag, for an integer x.
+    const int biased = static_cast<int>(magnitude >> 52);
+    const int fraction_bits = 52 - (biased - 1023);  // 48..52
+    const std::uint64_t significand = (magnitude & ((std::uint64_t{1} << 52) - 1)) |
+                                      (std::uint64_t{1} << 52);
+    if ((significand & ((std::uint64_t{1} << fraction_bits) - 1)) == 0) {
+      return tb::kPowersOfTen[significand >> fraction_bits];
+    }
+  }
+  if (!double_path_tried && magnitude < kBits307) {
+    const DoublePathValue d = double_path_value(x);  // 1 < x < 22.x, not an integer
+    if (d.decided) {
+      return d.result;
+    }
   }
   const IntegerPathValue f = integer_path_value(x);
   if (f.decided) {
-    return f.result;
+    return with_flags(f.result);
   }
   const double n = static_cast<double>(static_cast<int>(x));
   if (n == x && x >= 0.0 && x <= 23.0) {
-    return tb::kPowersOfTen[static_cast<int>(x)];  // 10^23: the midpoint case
+    return with_flags(tb::kPowersOfTen[static_cast<int>(x)]);  // 10^23: the midpoint case
   }
   int levels = 0;
-  return detail::accurate_path(x, &levels);
+  return with_flags(detail::accurate_path(x, &levels));
 }
 
 }  // namespace
 
 double exp10(double x) {
-  const double ax = absolute(x);
-  if (ax < 307.0 && ax >= 0x1p-60) {
-    const DoublePathValue d = double_path_value(x);  // the common case first (false for NaN)
+  // 2^-60 <= |x| < 307 and not 1 <= x <= 22.x (where the exact powers are): one unsigned compare
+  // of the bits each, so that a NaN raises no flag.
+  const std::uint64_t magnitude = to_bits(x) & ~(std::uint64_t{1} << 63);
+  const bool in_range = magnitude - kBitsTwoToMinus60 < kBits307 - kBitsTwoToMinus60;
+  const bool one_to_22 = (to_bits(x) >> 32) - kHighOne <= kHigh22 - kHighOne;
+  const bool double_path_first = in_range && !one_to_22;
+  if (double_path_first) {
+    const DoublePathValue d = double_path_value(x);  // the common case first
     if (d.decided) {
       return d.result;
     }
   }
-  return other_paths(x, ax);
+  return other_paths(x, magnitude, double_path_first);
 }
 
 }  // namespace vk38if::props

@@ -76,8 +76,12 @@ class u128 {
     if (n >= 64) return u128(a.low_ << (n - 64), 0);
     return u128((a.high_ << n) | (a.low_ >> (64 - n)), a.low_ << n);
   }
-  friend constexpr u128 operator&(u128 a, u128 b) { return u128(a.high_ & b.high_, a.low_ & b.low_); }
-  friend constexpr u128 operator|(u128 a, u128 b) { return u128(a.high_ | b.high_, a.low_ | b.low_); }
+  friend constexpr u128 operator&(u128 a, u128 b) {
+    return u128(a.high_ & b.high_, a.low_ & b.low_);
+  }
+  friend constexpr u128 operator|(u128 a, u128 b) {
+    return u128(a.high_ | b.high_, a.low_ | b.low_);
+  }
   friend constexpr bool operator<(u128 a, u128 b) {
     return a.high_ != b.high_ ? a.high_ < b.high_ : a.low_ < b.low_;
   }

@@ -5,7 +5,7 @@
 #define VK38IF_PROPS_POWER_OF_TEN_H
 
 #if defined(VK38IF_POW10_EXACT)
-#include "exp10.h"
+#include "exp10_lanes.h"
 #else
 #include "pow_import.h"
 #endif
@@ -19,6 +19,22 @@ inline double power_of_ten(double e) {
   return pow(10.0, e);
 #endif
 }
+
+// 10^e0 and 10^e1, each with power_of_ten's bits: in the exact build the double path on SSE2
+// lanes (exp10_lanes.h, which the four-component viscosity calls directly), in the crt build
+// two calls of pow, e0's first.
+#if defined(VK38IF_POW10_EXACT)
+inline TwoPowers power_of_ten_two(double e0, double e1) { return exp10_two(e0, e1); }
+#else
+struct TwoPowers {
+  double first, second;
+};
+inline TwoPowers power_of_ten_two(double e0, double e1) {
+  const double first = pow(10.0, e0);
+  const double second = pow(10.0, e1);
+  return {first, second};
+}
+#endif
 
 }  // namespace vk38if::props
 

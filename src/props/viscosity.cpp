@@ -10,6 +10,43 @@ namespace vk38if::props {
 
 namespace {
 
+#if defined(VK38IF_POW10_EXACT)
+// All four components: the exponents and their powers two at a time on the lanes of SSE2
+// registers (components 1 and 2 in one, 3 and 4 in the other), each lane with the steps of the
+// crt build below in the same order, so the same bits; the products and sums as there.
+double viscosity_sum4(double t, const double *z) {
+  const double r = 1.0 / t;  // a true division, formed once per call
+  const __m128d rr = _mm_set1_pd(r);
+  // The difference first, then the product: VISA*r - VISA/VISB differs in the last bit.
+  const __m128d d12 = _mm_sub_pd(rr, _mm_loadu_pd(kVisBReciprocal));
+  const __m128d d34 = _mm_sub_pd(rr, _mm_loadu_pd(kVisBReciprocal + 2));
+  const __m128d e12 = _mm_mul_pd(d12, _mm_loadu_pd(kVisA));
+  const __m128d e34 = _mm_mul_pd(d34, _mm_loadu_pd(kVisA + 2));
+  // 10^e itself, never exp(e * ln 10), which differs in the last bit for ordinary exponents.
+  __m128d mu12;  // mPa s
+  __m128d mu34;
+  exp10_lanes(e12, e34, &mu12, &mu34);
+  const double mu1 = _mm_cvtsd_f64(mu12);
+  const double mu2 = _mm_cvtsd_f64(_mm_unpackhi_pd(mu12, mu12));
+  const double mu3 = _mm_cvtsd_f64(mu34);
+  const double mu4 = _mm_cvtsd_f64(_mm_unpackhi_pd(mu34, mu34));
+  // z element by element: a host's z was stored so, and a 16-byte load of two elements would
+  // wait for both stores to retire.
+  const double t1 = mu1 * z[0];
+  const double t2 = mu2 * z[1];
+  const double t3 = mu3 * z[2];
+  const double t4 = mu4 * z[3];
+  // The running sums start from +0.0, as in odd_even_sum: -0.0 terms then sum to +0.0.
+  double s_odd = 0.0;
+  double s_even = 0.0;
+  s_odd = s_odd + t1;
+  s_even = s_even + t2;
+  s_odd = s_odd + t3;
+  s_even = s_even + t4;
+  const double s = s_odd + s_even;
+  return s;
+}
+#else
 // All four components, straight through: the four exponents are formed from one 1/T before the
 // first pow, so that nothing but the exponents and the mole fractions waits across the calls,
 // and the sum is the odd/even order of odd_even_sum written out for n = 4.
@@ -24,8 +61,7 @@ double viscosity_sum4(double t, const double *z) {
   const double e2 = d2 * kVisA[1];
   const double e3 = d3 * kVisA[2];
   const double e4 = d4 * kVisA[3];
-  // 10^e itself (pow, or the library's own exp10), never exp(e * ln 10), which differs in the
-  // last bit for ordinary exponents.
+  // 10^e itself, never exp(e * ln 10), which differs in the last bit for ordinary exponents.
   const double mu1 = power_of_ten(e1);  // mPa s
   const double mu2 = power_of_ten(e2);
   const double mu3 = power_of_ten(e3);
@@ -45,18 +81,34 @@ double viscosity_sum4(double t, const double *z) {
   return s;
 }
 
+#endif
+
 // One to three components: the same steps, component by component. Out of line, so that the
 // four-component path saves only the registers it needs itself (3 instead of 6 on Linux, and
 // 3 general and 5 vector registers instead of 8 and 5 on Windows).
 VK38IF_NOINLINE double viscosity_sum(double t, const double *z, std::int64_t n) {
   const double r = 1.0 / t;  // a true division, formed once per call
-  double terms[4];
+  double e[3];
   for (std::int64_t i = 0; i < n; ++i) {
     const double q = kVisBReciprocal[i];
     const double d = r - q;
-    const double e = d * kVisA[i];
-    const double mu = power_of_ten(e);  // mPa s
-    terms[i] = mu * z[i];
+    e[i] = d * kVisA[i];
+  }
+  // The first two powers as a pair, a third alone.
+  double mu[3];
+  std::int64_t done = 0;
+  if (n >= 2) {
+    const TwoPowers mu01 = power_of_ten_two(e[0], e[1]);  // mPa s
+    mu[0] = mu01.first;
+    mu[1] = mu01.second;
+    done = 2;
+  }
+  for (std::int64_t i = done; i < n; ++i) {
+    mu[i] = power_of_ten(e[i]);
+  }
+  double terms[4];
+  for (std::int64_t i = 0; i < n; ++i) {
+    terms[i] = mu[i] * z[i];
   }
   return odd_even_sum(terms, n);
 }

@@ -3,7 +3,8 @@
 #   cmake -DMODE=install -DBUILD_DIR=<build> -DWORK_DIR=<dir> -DEXPECTED=<a;b;...> -P check_tree.cmake
 #   cmake -DMODE=archive -DBUILD_DIR=<build> -DWORK_DIR=<dir> -DEXPECTED=<...> -DCPACK=<cpack>
 #         -DPACKAGE=<file name without extension> -DEXTENSION=.zip|.tar.gz
-#         [-DTOOL=bin/vk38if[.exe]] [-DEMULATOR=<runner>] -P check_tree.cmake
+#         [-DTOOL=bin/vk38if[.exe]] [-DEMULATOR=<runner>] [-DREADME_LINE=<text>] -P check_tree.cmake
+# README_LINE: the README at the archive's top names the variant in its third line.
 # The tree is made afresh every time, so that a file left from an earlier run hides nothing.
 function(fail)
   string(JOIN "" text ${ARGN})
@@ -49,6 +50,16 @@ set(unexpected ${found})
 list(REMOVE_ITEM unexpected ${expected})
 if(missing OR unexpected)
   fail("${root}:\n  missing: [${missing}]\n  not expected: [${unexpected}]")
+endif()
+
+if(DEFINED README_LINE)
+  file(READ ${root}/README.md readme)
+  string(REGEX MATCH "^[^\n]*\n[^\n]*\n([^\n]*)" _ "${readme}")
+  set(line "${CMAKE_MATCH_1}")
+  string(FIND "${line}" "(${README_LINE})" at)
+  if(at EQUAL -1)
+    fail("${root}/README.md: the third line does not name the variant (${README_LINE}): ${line}")
+  endif()
 endif()
 
 # The tool finds the library and the vectors from its own place, whatever the current folder.

@@ -1,0 +1,2 @@
+// <math.h> for the clang-cl cross-build: empty, as <cmath> here.
+#pragma once

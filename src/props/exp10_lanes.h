@@ -1,0 +1,208 @@
+// exp10_lanes.h: the viscosity's powers of ten with exp10's bits, the double path evaluated on
+// the two lanes of an SSE2 register (baseline x86-64: no CPU check, no FMA, no state).
+//
+// Each lane performs double_path_value's operations (exp10.cpp) in the same order, so it rounds
+// exactly as the scalar code does; and a correctly rounded result is unique, so where a lane's
+// rounding test decides, it gives exp10's bits. exp10 itself computes every lane that the
+// double path does not take (outside 2^-60 <= |x| < 307, or 1 <= x <= 22.x, where exp10 looks
+// for the exact powers first) or leaves undecided.
+#ifndef VK38IF_PROPS_EXP10_LANES_H
+#define VK38IF_PROPS_EXP10_LANES_H
+
+#include <emmintrin.h>
+
+#include <cstdint>
+
+#include "exp10.h"
+#include "exp10_tables.h"
+#include "portability.h"
+
+namespace vk38if::props {
+
+namespace lanes {
+
+// The double path's constants in both lanes, 16-byte aligned: one load each.
+struct alignas(16) Both {
+  double lane[2];
+};
+inline constexpr Both kScaledLog2Of10{
+    {exp10_tables::kScaledLog2Of10, exp10_tables::kScaledLog2Of10}};
+inline constexpr Both kShifter{{exp10_tables::kShifter, exp10_tables::kShifter}};
+inline constexpr Both kStep1{{exp10_tables::kStep1, exp10_tables::kStep1}};
+inline constexpr Both kStep2{{exp10_tables::kStep2, exp10_tables::kStep2}};
+inline constexpr Both kStep3{{exp10_tables::kStep3, exp10_tables::kStep3}};
+inline constexpr Both kC2{{exp10_tables::kC[2], exp10_tables::kC[2]}};
+inline constexpr Both kC3{{exp10_tables::kC[3], exp10_tables::kC[3]}};
+inline constexpr Both kC4{{exp10_tables::kC[4], exp10_tables::kC[4]}};
+inline constexpr Both kC5{{exp10_tables::kC[5], exp10_tables::kC[5]}};
+inline constexpr Both kC6{{exp10_tables::kC[6], exp10_tables::kC[6]}};
+inline constexpr Both kBound{{0x1p-68, 0x1p-68}};
+inline constexpr Both kStandIn{{0.5, 0.5}};
+
+inline __m128d load(const Both &c) { return _mm_load_pd(c.lane); }
+
+// All ones in each 32-bit lane i whose x_i the double path takes, zeros elsewhere, from the high
+// 32 bits h of each x = {x0, x1, x2, x3}, compared as integers so that a NaN raises no flag:
+// 2^-60 <= |x| < 307 (both bounds have low 32 bits 0, so h decides; 2h drops the sign), and not
+// 1 <= x <= 22.x, where exp10 looks for the exact powers 10^1..10^22 first. Each range test
+// lo <= v < hi is one signed compare: v - lo + 2^31 (mod 2^32) below INT32_MIN + (hi - lo).
+VK38IF_ALWAYS_INLINE __m128i taken(__m128d x01, __m128d x23) {
+  const __m128i high = _mm_castps_si128(
+      _mm_shuffle_ps(_mm_castpd_ps(x01), _mm_castpd_ps(x23), _MM_SHUFFLE(3, 1, 3, 1)));
+  // 2h(2^-60) = 0x78600000, 2h(307) = 0x80E66000; h(1) = 0x3FF00000, h(22) = 0x40360000.
+  const __m128i twice = _mm_slli_epi32(high, 1);
+  // 0x07A00000 = 2^31 - 0x78600000, 0x40100000 = 2^31 - 0x3FF00000.
+  const __m128i range_offset = _mm_add_epi32(twice, _mm_set1_epi32(0x07A00000));
+  const __m128i in_range =
+      _mm_cmpgt_epi32(_mm_set1_epi32(INT32_MIN + (0x80E66000 - 0x78600000)), range_offset);
+  const __m128i one_offset = _mm_add_epi32(high, _mm_set1_epi32(0x40100000));
+  const __m128i one_to_22 =
+      _mm_cmpgt_epi32(_mm_set1_epi32(INT32_MIN + (0x40360000 - 0x3FF00000 + 1)), one_offset);
+  return _mm_andnot_si128(one_to_22, in_range);
+}
+
+// The double path on both lanes: each lane's y 2^e rounded, valid where the lane's bit of
+// *decided is set. Every lane must hold an x that the double path takes.
+VK38IF_ALWAYS_INLINE __m128d double_path(__m128d x, int *decided) {
+  namespace tb = exp10_tables;
+  const __m128d t = _mm_mul_pd(x, load(kScaledLog2Of10));
+  const __m128d shifted = _mm_add_pd(t, load(kShifter));
+  const __m128d kd = _mm_sub_pd(shifted, load(kShifter));
+  const __m128i k_bits = _mm_sub_epi64(_mm_castpd_si128(shifted), _mm_castpd_si128(load(kShifter)));
+  const __m128i j = _mm_and_si128(k_bits, _mm_set1_epi64x(255));
+  const __m128d k1 = _mm_mul_pd(kd, load(kStep1));
+  const __m128d r1 = _mm_sub_pd(x, k1);
+  const __m128d k2 = _mm_mul_pd(kd, load(kStep2));
+  const __m128d k3 = _mm_mul_pd(kd, load(kStep3));
+  const __m128d kk = _mm_add_pd(k2, k3);
+  const __m128d rs = _mm_sub_pd(r1, kk);
+  const __m128d head_mask = _mm_castsi128_pd(_mm_set1_epi64x(-(std::int64_t{1} << 26)));
+  const __m128d rh = _mm_and_pd(r1, head_mask);
+  const __m128d rl = _mm_sub_pd(r1, rh);
+  const __m128d r_rest = _mm_sub_pd(rl, kk);
+  // Each lane's table row {T_hi, T_lo, A_hi, A_lo} (32 bytes), gathered into lanes.
+  const __m128i offset = _mm_slli_epi64(j, 5);
+  const char *table = reinterpret_cast<const char *>(tb::kExp2Ln10);
+  const double *row0 = reinterpret_cast<const double *>(table + _mm_cvtsi128_si64(offset));
+  const double *row1 = reinterpret_cast<const double *>(
+      table + _mm_cvtsi128_si64(_mm_unpackhi_epi64(offset, offset)));
+  const __m128d t_hi = _mm_loadh_pd(_mm_load_sd(row0), row1);
+  const __m128d t_lo = _mm_loadh_pd(_mm_load_sd(row0 + 1), row1 + 1);
+  const __m128d a_hi = _mm_loadh_pd(_mm_load_sd(row0 + 2), row1 + 2);
+  const __m128d a_lo = _mm_loadh_pd(_mm_load_sd(row0 + 3), row1 + 3);
+  const __m128d m = _mm_mul_pd(a_hi, rh);
+  const __m128d s = _mm_add_pd(t_hi, m);
+  const __m128d m_part = _mm_sub_pd(s, t_hi);
+  const __m128d m_error = _mm_sub_pd(m, m_part);
+  const __m128d a_hi_rest = _mm_mul_pd(a_hi, r_rest);
+  const __m128d a_lo_r = _mm_mul_pd(a_lo, rs);
+  const __m128d small_1 = _mm_add_pd(t_lo, m_error);
+  const __m128d small_2 = _mm_add_pd(a_hi_rest, a_lo_r);
+  const __m128d small = _mm_add_pd(small_1, small_2);
+  const __m128d r2 = _mm_mul_pd(rs, rs);
+  const __m128d t_r2 = _mm_mul_pd(t_hi, r2);
+  const __m128d c3r = _mm_mul_pd(load(kC3), rs);
+  const __m128d q0 = _mm_add_pd(load(kC2), c3r);
+  const __m128d c5r = _mm_mul_pd(load(kC5), rs);
+  const __m128d q1 = _mm_add_pd(load(kC4), c5r);
+  const __m128d c6r2 = _mm_mul_pd(load(kC6), r2);
+  const __m128d q12 = _mm_add_pd(q1, c6r2);
+  const __m128d q12r2 = _mm_mul_pd(q12, r2);
+  const __m128d q = _mm_add_pd(q0, q12r2);
+  const __m128d tq = _mm_mul_pd(t_r2, q);
+  const __m128d lo = _mm_add_pd(tq, small);
+  const __m128d bound = _mm_mul_pd(s, load(kBound));
+  const __m128d lo_up = _mm_add_pd(lo, bound);
+  const __m128d lo_down = _mm_sub_pd(lo, bound);
+  const __m128d up = _mm_add_pd(s, lo_up);
+  const __m128d down = _mm_add_pd(s, lo_down);
+  const __m128i e_field = _mm_slli_epi64(_mm_sub_epi64(k_bits, j), 44);
+  const __m128d scale =
+      _mm_castsi128_pd(_mm_add_epi64(e_field, _mm_set1_epi64x(std::int64_t{1023} << 52)));
+  // A quiet compare: no lane holds a NaN here, and none may raise a flag that exp10 would not.
+  *decided = _mm_movemask_pd(_mm_cmpeq_pd(up, down));
+  return _mm_mul_pd(up, scale);
+}
+
+// x where mask's 64-bit lane is all ones, else a stand-in that the double path takes (10^0.5),
+// so that an infinity or a NaN in an unused lane raises no flag.
+VK38IF_ALWAYS_INLINE __m128d or_stand_in(__m128d x, __m128i mask) {
+  const __m128d m = _mm_castsi128_pd(mask);
+  return _mm_or_pd(_mm_and_pd(m, x), _mm_andnot_pd(m, load(kStandIn)));
+}
+
+// exp10(x[i]) into y[i] for each i < n whose bit of decided is clear. Out of line, so that the
+// common case saves no registers for the calls.
+VK38IF_NOINLINE inline void complete(const double *x, double *y, int decided, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (((decided >> i) & 1) == 0) {
+      y[i] = exp10(x[i]);
+    }
+  }
+}
+
+}  // namespace lanes
+
+// 10^x for the four x in the lanes of x01 and x23, each with exp10's bits, into *y01 and *y23.
+VK38IF_ALWAYS_INLINE void exp10_lanes(__m128d x01, __m128d x23, __m128d *y01, __m128d *y23) {
+  const __m128i taken = lanes::taken(x01, x23);
+  const int taken_bits = _mm_movemask_ps(_mm_castsi128_ps(taken));
+  int decided = 0;
+  __m128d p01 = _mm_setzero_pd();
+  __m128d p23 = _mm_setzero_pd();
+  if (taken_bits != 0) {  // else no lane computes, so none raises a flag of its own
+    __m128d t01 = x01;
+    __m128d t23 = x23;
+    if (taken_bits != 15) {
+      t01 = lanes::or_stand_in(x01, _mm_shuffle_epi32(taken, _MM_SHUFFLE(1, 1, 0, 0)));
+      t23 = lanes::or_stand_in(x23, _mm_shuffle_epi32(taken, _MM_SHUFFLE(3, 3, 2, 2)));
+    }
+    int decided01 = 0;
+    int decided23 = 0;
+    p01 = lanes::double_path(t01, &decided01);
+    p23 = lanes::double_path(t23, &decided23);
+    decided = (decided01 | (decided23 << 2)) & taken_bits;
+  }
+  if (decided != 15) {
+    double xs[4];
+    double ys[4];
+    _mm_storeu_pd(xs, x01);
+    _mm_storeu_pd(xs + 2, x23);
+    _mm_storeu_pd(ys, p01);
+    _mm_storeu_pd(ys + 2, p23);
+    lanes::complete(xs, ys, decided, 4);
+    p01 = _mm_loadu_pd(ys);
+    p23 = _mm_loadu_pd(ys + 2);
+  }
+  *y01 = p01;
+  *y23 = p23;
+}
+
+struct TwoPowers {
+  double first, second;
+};
+
+// 10^x0 and 10^x1, each with exp10's bits: one pair of lanes.
+VK38IF_ALWAYS_INLINE TwoPowers exp10_two(double x0, double x1) {
+  const __m128d x = _mm_unpacklo_pd(_mm_set_sd(x0), _mm_set_sd(x1));
+  const __m128i taken = lanes::taken(x, x);
+  const int taken_bits = _mm_movemask_ps(_mm_castsi128_ps(taken)) & 3;
+  int decided = 0;
+  __m128d p = _mm_setzero_pd();
+  if (taken_bits != 0) {  // else no lane computes, so none raises a flag of its own
+    const __m128d t = lanes::or_stand_in(x, _mm_shuffle_epi32(taken, _MM_SHUFFLE(1, 1, 0, 0)));
+    p = lanes::double_path(t, &decided);
+    decided &= taken_bits;
+  }
+  double ys[2];
+  _mm_storeu_pd(ys, p);
+  if (decided != 3) {
+    const double xs[2] = {x0, x1};
+    lanes::complete(xs, ys, decided, 2);
+  }
+  return {ys[0], ys[1]};
+}
+
+}  // namespace vk38if::props
+
+#endif  // VK38IF_PROPS_EXP10_LANES_H
