@@ -25,19 +25,22 @@ endif()
 
 # The install tree and the archives hold stripped binaries: `cmake --install` strips by default
 # (the build tree keeps its symbols and debug information; `cmake -DCMAKE_INSTALL_DO_STRIP=0
-# -P cmake_install.cmake` installs them unstripped). binutils' strip stamps a PE file with the
-# current time unless SOURCE_DATE_EPOCH is set, so while the binaries are installed the stamp
-# is that date, or 0 as the linker leaves it: the installed vk38if.dll is the same bytes from
-# every build of the same sources. The variable is cleared again after the binaries, so that
-# the archives' file dates stay the dates of the install.
+# -P cmake_install.cmake` installs them unstripped). binutils' strip stamps a PE file with
+# SOURCE_DATE_EPOCH, or with the current time where it is unset, so while the binaries are
+# installed it is 0, as the linker leaves the stamp: the installed vk38if.dll is the same bytes
+# from every build of the same sources, and in the archive too, where cpack sets the variable
+# to the date of the sources (Vk38ifCPackOptions.cmake.in). The variable is given back its
+# value after the binaries.
 install(CODE [[
 if(NOT DEFINED CMAKE_INSTALL_DO_STRIP)
   set(CMAKE_INSTALL_DO_STRIP 1)
 endif()
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(ENV{SOURCE_DATE_EPOCH} 0)
-  set(vk38if_cleared_epoch_after_binaries 1)
+set(vk38if_had_epoch 0)
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(vk38if_had_epoch 1)
+  set(vk38if_epoch "$ENV{SOURCE_DATE_EPOCH}")
 endif()
+set(ENV{SOURCE_DATE_EPOCH} 0)
 ]])
 
 # vk38if_arrays (not in an MSVC-ABI build) is exported as vk38if::arrays.
@@ -76,7 +79,9 @@ if(TARGET vk38if_cli)
   install(TARGETS vk38if_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(CODE [[
-if(vk38if_cleared_epoch_after_binaries)
+if(vk38if_had_epoch)
+  set(ENV{SOURCE_DATE_EPOCH} "${vk38if_epoch}")
+else()
   unset(ENV{SOURCE_DATE_EPOCH})
 endif()
 ]])
@@ -172,4 +177,7 @@ endif()
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR "")
+# Every file of the archive, and the gzip header, dated by SOURCE_DATE_EPOCH (0 unless the user
+# sets it), not by the run.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/Vk38ifCPackOptions.cmake)
 include(CPack)

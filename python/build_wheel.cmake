@@ -45,6 +45,11 @@ file(WRITE ${STAGE}/setup.cfg "[bdist_wheel]\nplat_name = ${PLATFORM}\n")
 get_filename_component(dist ${WHEEL} DIRECTORY)
 file(REMOVE ${WHEEL})
 set(ENV{PYTHONDONTWRITEBYTECODE} 1)
+# wheel dates every file of the zip by SOURCE_DATE_EPOCH, else by the time of the run: 0 where
+# the user sets nothing, which wheel writes as 1980-01-01, the first date a zip can hold.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} 0)
+endif()
 execute_process(COMMAND ${PYTHON} -m build --wheel --no-isolation --outdir ${dist} ${STAGE}
                 WORKING_DIRECTORY ${STAGE} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0 OR NOT EXISTS ${WHEEL})

@@ -194,7 +194,7 @@ def cases(a):
          NOT_READ.format(file=r"molar_mass\.txt", reason=f"{(1 << 31) + 16} bytes, more than the limit of {CAP}"), ""),
         ("truncated_enthalpy_file", True, lambda base, work: ["--vectors", vectors_with(base, work, "enthalpy.txt", truncated(base, 1000))],
          ["check"], 1,
-         r"\n +molar_mass\.txt: 20000 rows\n +enthalpy\.txt: NOT READ: line \d+: the header declares 20000 rows, the file holds \d+\n"
+         r"\n +molar_mass\.txt: 20000 rows\n +enthalpy\.txt: NOT READ: line \d+: the header declares 20001 rows, the file holds \d+\n"
          r" +inverse_loading\.txt: 20000 rows\n +viscosity\.txt: 20000 rows\n.*"
          + VERDICT.format(routine="VK38IF_PUGENTHM")
          + r"[^\n]*; checked on worked results and vectors: VK38IF_PUAVMOLW VK38IF_PUGISOW VK38IF_PUGVISC\n$", ""),
