@@ -10,6 +10,26 @@ namespace vk38if::props {
 
 namespace {
 
+// sum of mu(i) * z(i) for four components, in the odd/even order of odd_even_sum written out
+// for n = 4. z element by element: a host's z was stored so, and a 16-byte load of two
+// elements would wait for both stores to retire.
+VK38IF_ALWAYS_INLINE double weighted_sum4(double mu1, double mu2, double mu3, double mu4,
+                                          const double *z) {
+  const double t1 = mu1 * z[0];
+  const double t2 = mu2 * z[1];
+  const double t3 = mu3 * z[2];
+  const double t4 = mu4 * z[3];
+  // The running sums start from +0.0, as in odd_even_sum: -0.0 terms then sum to +0.0.
+  double s_odd = 0.0;
+  double s_even = 0.0;
+  s_odd = s_odd + t1;
+  s_even = s_even + t2;
+  s_odd = s_odd + t3;
+  s_even = s_even + t4;
+  const double s = s_odd + s_even;
+  return s;
+}
+
 #if defined(VK38IF_POW10_EXACT)
 // All four components: the exponents and their powers two at a time on the lanes of SSE2
 // registers (components 1 and 2 in one, 3 and 4 in the other), each lane with the steps of the
@@ -30,21 +50,7 @@ double viscosity_sum4(double t, const double *z) {
   const double mu2 = _mm_cvtsd_f64(_mm_unpackhi_pd(mu12, mu12));
   const double mu3 = _mm_cvtsd_f64(mu34);
   const double mu4 = _mm_cvtsd_f64(_mm_unpackhi_pd(mu34, mu34));
-  // z element by element: a host's z was stored so, and a 16-byte load of two elements would
-  // wait for both stores to retire.
-  const double t1 = mu1 * z[0];
-  const double t2 = mu2 * z[1];
-  const double t3 = mu3 * z[2];
-  const double t4 = mu4 * z[3];
-  // The running sums start from +0.0, as in odd_even_sum: -0.0 terms then sum to +0.0.
-  double s_odd = 0.0;
-  double s_even = 0.0;
-  s_odd = s_odd + t1;
-  s_even = s_even + t2;
-  s_odd = s_odd + t3;
-  s_even = s_even + t4;
-  const double s = s_odd + s_even;
-  return s;
+  return weighted_sum4(mu1, mu2, mu3, mu4, z);
 }
 #else
 // All four components, straight through: the four exponents are formed from one 1/T before the
@@ -66,19 +72,7 @@ double viscosity_sum4(double t, const double *z) {
   const double mu2 = power_of_ten(e2);
   const double mu3 = power_of_ten(e3);
   const double mu4 = power_of_ten(e4);
-  const double t1 = mu1 * z[0];
-  const double t2 = mu2 * z[1];
-  const double t3 = mu3 * z[2];
-  const double t4 = mu4 * z[3];
-  // The running sums start from +0.0, as in odd_even_sum: -0.0 terms then sum to +0.0.
-  double s_odd = 0.0;
-  double s_even = 0.0;
-  s_odd = s_odd + t1;
-  s_even = s_even + t2;
-  s_odd = s_odd + t3;
-  s_even = s_even + t4;
-  const double s = s_odd + s_even;
-  return s;
+  return weighted_sum4(mu1, mu2, mu3, mu4, z);
 }
 
 #endif

@@ -4,12 +4,11 @@
 // JSON. Read from the top: the cases, the expected viscosity formed with the C runtime's pow,
 // the comparison, the passes, the two reports, and the command itself.
 #include <algorithm>
-#include <cinttypes>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>

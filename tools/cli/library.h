@@ -49,8 +49,9 @@ LoadedLibrary open_library(const Options &options);
 // of LoadedLibrary::failure(), or "PATH does not export NAME" otherwise.
 LoadedLibrary load_library(const Options &options, const std::vector<host::Routine> &needed);
 
-// The library's version: its file version resource on Windows ("1.0.0.0"), the version in the
-// name of the real file behind the symbolic links on Linux ("1.0.0" for libvk38if.so.1.0.0).
+// The library's version: its file version resource on Windows ("MAJOR.MINOR.PATCH.0"), the
+// version in the name of the real file behind the symbolic links on Linux ("MAJOR.MINOR.PATCH"
+// for libvk38if.so.MAJOR.MINOR.PATCH).
 // "" with *why set when there is none.
 std::string library_version(const LoadedLibrary &library, std::string *why);
 

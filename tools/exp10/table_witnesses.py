@@ -40,8 +40,8 @@ COMPILE = ["c++", "-O2", "-std=c++17", "-ffp-contract=off", "-fno-fast-math"]
 def load_plant_tool():
     path = os.path.join(ROOT, "tools", "plant-last-bits")
     loader = importlib.machinery.SourceFileLoader("plant_last_bits", path)
-    spec = importlib.util.spec_from_loader("plant_last_bits", loader)
-    module = importlib.util.module_from_spec(spec)
+    module_spec = importlib.util.spec_from_loader("plant_last_bits", loader)
+    module = importlib.util.module_from_spec(module_spec)
     loader.exec_module(module)
     return module
 

@@ -1,4 +1,4 @@
-/* app.c: calls each of the four routines once with a worked result (the rows of
+/* msvc_app.c: calls each of the four routines once with a worked result (the rows of
  * tests/package/consumer/app.c, copied from tools/host/worked_results.h: tenths, tenths_300,
  * mixture_500, four_outputs) and compares the bits. No C runtime: the process's exit status is
  * 0 when all agree, else one bit per routine that disagrees (1 molar mass, 2 viscosity,
