@@ -3,6 +3,7 @@
 // are what the compilers call for zeroing and copying arrays of the exact build's 10^x. Built
 // apart from the library's translation unit, without builtins (clang-cl: -fno-builtin; cl.exe:
 // #pragma function), so that the loops below stay loops instead of becoming calls to themselves.
+// It also holds the one absolute address of the MSVC-ABI DLL (below).
 #if defined(_MSC_VER)
 
 #include <stddef.h>
@@ -28,6 +29,16 @@ void *memcpy(void *destination, const void *source, size_t count) {
   return destination;
 }
 
+// The MSVC-ABI linkers write a base relocation directory only for the absolute addresses an
+// image holds, and the routines hold none: with the directory empty, Windows keeps the DLL at
+// its preferred base whatever /DYNAMICBASE says. This one address, which the loader fixes up on
+// every load, gives the directory its block. (GNU ld takes a block of padding instead, which
+// lld-link leaves out of the directory: base_relocation_block.cpp.)
+extern const void *const vk38if_relocated_address;
+const void *const vk38if_relocated_address = &vk38if_relocated_address;
+
 }  // extern "C"
+
+#pragma comment(linker, "/include:vk38if_relocated_address")
 
 #endif
