@@ -80,16 +80,21 @@ VK38IF_ALWAYS_INLINE __m128d double_path(__m128d x, int *decided) {
   const __m128d rh = _mm_and_pd(r1, head_mask);
   const __m128d rl = _mm_sub_pd(r1, rh);
   const __m128d r_rest = _mm_sub_pd(rl, kk);
-  // Each lane's table row {T_hi, T_lo, A_hi, A_lo} (32 bytes), gathered into lanes.
+  // Each lane's table row {T_hi, T_lo, A_hi, A_lo} (32 bytes): two 16-byte loads per row and
+  // four unpacks, fewer operations than eight 8-byte loads into half registers.
   const __m128i offset = _mm_slli_epi64(j, 5);
   const char *table = reinterpret_cast<const char *>(tb::kExp2Ln10);
   const double *row0 = reinterpret_cast<const double *>(table + _mm_cvtsi128_si64(offset));
   const double *row1 = reinterpret_cast<const double *>(
       table + _mm_cvtsi128_si64(_mm_unpackhi_epi64(offset, offset)));
-  const __m128d t_hi = _mm_loadh_pd(_mm_load_sd(row0), row1);
-  const __m128d t_lo = _mm_loadh_pd(_mm_load_sd(row0 + 1), row1 + 1);
-  const __m128d a_hi = _mm_loadh_pd(_mm_load_sd(row0 + 2), row1 + 2);
-  const __m128d a_lo = _mm_loadh_pd(_mm_load_sd(row0 + 3), row1 + 3);
+  const __m128d t0 = _mm_loadu_pd(row0);  // {T_hi, T_lo} of lane 0
+  const __m128d t1 = _mm_loadu_pd(row1);
+  const __m128d a0 = _mm_loadu_pd(row0 + 2);  // {A_hi, A_lo} of lane 0
+  const __m128d a1 = _mm_loadu_pd(row1 + 2);
+  const __m128d t_hi = _mm_unpacklo_pd(t0, t1);
+  const __m128d t_lo = _mm_unpackhi_pd(t0, t1);
+  const __m128d a_hi = _mm_unpacklo_pd(a0, a1);
+  const __m128d a_lo = _mm_unpackhi_pd(a0, a1);
   const __m128d m = _mm_mul_pd(a_hi, rh);
   const __m128d s = _mm_add_pd(t_hi, m);
   const __m128d m_part = _mm_sub_pd(s, t_hi);
