@@ -189,8 +189,11 @@ VK38IF_ALWAYS_INLINE void exp10_lanes(__m128d x01, __m128d x23, __m128d *y01, __
   if (_mm_movemask_ps(_mm_castsi128_ps(taken)) == 15) {
     __m128d decided01;
     __m128d decided23;
-    const __m128d p01 = lanes::double_path(x01, &decided01);
-    const __m128d p23 = lanes::double_path(x23, &decided23);
+    __m128d p01 = lanes::double_path(x01, &decided01);
+    __m128d p23 = lanes::double_path(x23, &decided23);
+    // The scaled results before the test (on Windows; see portability.h).
+    VK38IF_FORM_HERE(p01);
+    VK38IF_FORM_HERE(p23);
     if (_mm_movemask_pd(_mm_and_pd(decided01, decided23)) == 3) {
       *y01 = p01;
       *y23 = p23;
