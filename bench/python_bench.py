@@ -1,29 +1,39 @@
 #!/usr/bin/env python3
-"""What one state costs from Python: each method of the binding over 100,000 states, as the
-per-element time of the fastest of several repetitions, beside one call per state made with a
-scalar in a Python loop.
+"""What one state costs from Python: each routine over 10^3, 10^5 and 10^6 states in one call
+of the binding, as ns per state (the fastest of several repetitions), beside what the C array
+library and one C call through the exported symbol cost per state (from arrays_bench), as
+ratios; the molar mass in plain numpy, in the library's sum order, as a peer; and the viscosity
+of 10^6 states from 1, 2 and 4 Python threads at once; and the per-state path (arrays=False).
 
-  python3 bench/python_bench.py --library build/linux/bin/libvk38if.so.1 [--states N]
+  python3 bench/python_bench.py --library build/linux/bin/libvk38if.so.1 \\
+      --c-bench build/linux/bin/arrays_bench
 
-Run it with python/ on PYTHONPATH (or with the wheel installed and no --library). The inputs
-are prepared before timing: T from 250 K to 900 K, a flue gas (CO2 0.12, H2O 0.10, N2 0.75,
-O2 0.03), rows of compositions that vary; numpy arrays when numpy is installed, lists
-otherwise. Not a test: it compares nothing with a target, it reports.
+Run it with python/ on PYTHONPATH (or with the wheel installed and no --library). --c-bench
+takes a command, so the Windows build's C figures come from `--c-bench "cmake/wine-run
+build/windows/bin/arrays_bench.exe"`. The inputs are prepared before timing: T from 250 K to
+900 K with one flue gas (CO2 0.12, H2O 0.10, N2 0.75, O2 0.03), rows of compositions that
+vary, rows of loadings that vary; numpy arrays. Not a test: it compares nothing with a target,
+it reports.
 """
 
 import argparse
+import os
 import platform
+import shlex
+import struct
+import subprocess
 import sys
+import threading
 import time
+
+import numpy
 
 import vk38if
 
-try:
-    import numpy
-except ImportError:
-    numpy = None
-
 FLUE_GAS = [0.12, 0.10, 0.75, 0.03]
+P = [3.0, 1.0, 4.0, 2.0]
+MW = (44.01, 18.015, 28.013, 31.999)  # the library's molar masses, g/mol: the numpy peer's
+COUNTS = (1_000, 100_000, 1_000_000)
 
 
 def fastest(call, repetitions):
@@ -35,40 +45,111 @@ def fastest(call, repetitions):
     return best
 
 
+def states(n):
+    temperatures = numpy.linspace(250.0, 900.0, n)
+    k = numpy.arange(n)
+    rows = numpy.tile(FLUE_GAS, (n, 1))
+    rows[:, 0] += 1e-7 * (k % 1000)
+    loadings = numpy.tile([1.0, 1.0, 1.0, 0.0], (n, 1))
+    loadings[:, 0] += k / 4096.0
+    return temperatures, rows, loadings
+
+
+def numpy_molar_mass(z):
+    """The molar mass in numpy: (t1 + t3) + (t2 + t4), the library's order."""
+    return (z[:, 0] * MW[0] + z[:, 2] * MW[2]) + (z[:, 1] * MW[1] + z[:, 3] * MW[3])
+
+
+def c_figures(command):
+    """{(routine, states): (one call, array call)} in ns per state, from arrays_bench."""
+    out = subprocess.run(shlex.split(command), capture_output=True, text=True, check=True).stdout
+    figures = {}
+    for line in out.splitlines():
+        fields = line.split()
+        if len(fields) == 7 and fields[0] == "arrays_bench:":
+            figures[(fields[1], int(fields[2]))] = (float(fields[4]), float(fields[6]))
+    return figures
+
+
+def thread_scaling(lib, repetitions):
+    """Seconds for 1, 2 and 4 threads at once, each the viscosity of its own 10^6 states."""
+    temperatures = states(1_000_000)[0]
+    timings = {}
+    for count in (1, 2, 4):
+        def run():
+            threads = [threading.Thread(target=lib.viscosity, args=(temperatures, FLUE_GAS))
+                       for _ in range(count)]
+            for thread in threads:
+                thread.start()
+            for thread in threads:
+                thread.join()
+        timings[count] = fastest(run, repetitions)
+    return timings
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--library", help="the library file (default: the one the package finds)")
-    parser.add_argument("--states", type=int, default=100_000)
+    parser.add_argument("--c-bench", help="the arrays_bench command whose C figures to compare")
     parser.add_argument("--repetitions", type=int, default=7)
+    parser.add_argument("--rounds", type=int, default=3)
     args = parser.parse_args()
 
     lib = vk38if.load(args.library)
-    n = args.states
-    temperatures = [250.0 + 650.0 * k / (n - 1) for k in range(n)]
-    rows = [[0.12 + 1e-7 * (k % 1000), 0.10, 0.75, 0.03] for k in range(n)]
-    loadings = [[1.0 + k / 4096.0, 1.0, 1.0, 0.0] for k in range(n)]
-    if numpy is not None:
-        temperatures, rows, loadings = (numpy.array(a) for a in (temperatures, rows, loadings))
-    cases = [
-        ("viscosity(T array, one z)", lambda: lib.viscosity(temperatures, FLUE_GAS)),
-        ("enthalpy(T array, one z)", lambda: lib.enthalpy(temperatures, FLUE_GAS)),
-        ("viscosity(T array, z rows)", lambda: lib.viscosity(temperatures, rows)),
-        ("molar_mass(z rows)", lambda: lib.molar_mass(rows)),
-        ("inverse_loading(w rows), 4 outputs", lambda: lib.inverse_loading(loadings, [3, 1, 4, 2])),
-    ]
-    scalars = [float(t) for t in temperatures[:n // 10]]
-    loop = ("viscosity(T, z), one call per state", len(scalars),
-            lambda: [lib.viscosity(t, FLUE_GAS) for t in scalars])
-
     print(f"vk38if {vk38if.__version__} from Python {platform.python_version()} "
-          f"({platform.machine()}), numpy {numpy.__version__ if numpy is not None else 'absent'}")
-    print(f"library {lib.path}")
-    print(f"{n} states; fastest of {args.repetitions} repetitions, per state")
-    for name, call in cases:
-        print(f"  {name:38} {fastest(call, args.repetitions) / n * 1e6:6.3f} us")
-    name, count, call = loop
-    print(f"  {name:38} {fastest(call, args.repetitions) / count * 1e6:6.3f} us "
-          f"({count} states)")
+          f"({platform.machine()}), numpy {numpy.__version__}; {os.cpu_count()} CPUs, "
+          f"{len(os.sched_getaffinity(0)) if hasattr(os, 'sched_getaffinity') else '?'} usable")
+    print(f"library {lib.path}; array path {lib.array_path} ({lib.arrays_library})")
+    # Rounds of C and Python figures in turn, each figure the fastest over the rounds, so that
+    # a busy spell of the machine does not fall on one side only.
+    c, python, peer, same = {}, {}, {}, {}
+    for _ in range(args.rounds):
+        for key, (one, many) in (c_figures(args.c_bench) if args.c_bench else {}).items():
+            old = c.get(key, (one, many))
+            c[key] = (min(one, old[0]), min(many, old[1]))
+        for n in COUNTS:
+            temperatures, rows, loadings = states(n)
+            cases = [
+                ("molar_mass", lambda: lib.molar_mass(rows)),
+                ("enthalpy", lambda: lib.enthalpy(temperatures, FLUE_GAS)),
+                ("viscosity", lambda: lib.viscosity(temperatures, FLUE_GAS)),
+                ("inverse_loading", lambda: lib.inverse_loading(loadings, P)),
+            ]
+            repetitions = args.repetitions if n >= 1_000_000 else 3 * args.repetitions
+            for name, call in cases:
+                ns = fastest(call, repetitions) / n * 1e9
+                python[(name, n)] = min(ns, python.get((name, n), ns))
+            ns = fastest(lambda: numpy_molar_mass(rows), repetitions) / n * 1e9
+            peer[n] = min(ns, peer.get(n, ns))
+            same[n] = [struct.pack("<d", x) for x in numpy_molar_mass(rows).tolist()] == \
+                [struct.pack("<d", x) for x in lib.molar_mass(rows).tolist()]
+    print(f"ns per state, fastest of {args.repetitions} repetitions (3 times as many below "
+          f"10^6) in each of {args.rounds} rounds"
+          + (f"; C figures from `{args.c_bench}`" if c else ""))
+    print("| routine | states | Python | C array call | C one call | Python / C one call |")
+    print("|---|---|---|---|---|---|")
+    forms = {"molar_mass": "z rows", "enthalpy": "T array, one z",
+             "viscosity": "T array, one z", "inverse_loading": "w rows, 4 outputs"}
+    for n in COUNTS:
+        for name, form in forms.items():
+            ns = python[(name, n)]
+            one, many = c.get((name, n), (None, None))
+            c_cells = f"{many:.2f} | {one:.2f} | {ns / one:.2f}" if one else "- | - | -"
+            print(f"| {name} ({form}) | {n:,} | {ns:.2f} | {c_cells} |")
+        print(f"| numpy molar mass, (t1+t3)+(t2+t4) | {n:,} | {peer[n]:.2f} | - | "
+              f"{c[('molar_mass', n)][0]:.2f} | {peer[n] / c[('molar_mass', n)][0]:.2f} |"
+              if c else f"| numpy molar mass, (t1+t3)+(t2+t4) | {n:,} | {peer[n]:.2f} | - | - | - |")
+    print("numpy molar mass: bits "
+          + ("identical to the library's" if all(same.values()) else "DIFFER from the library's"))
+    per_state = vk38if.load(lib.path, arrays=False)
+    temperatures = states(100_000)[0]
+    ns = fastest(lambda: per_state.viscosity(temperatures, FLUE_GAS), 3) / 100_000 * 1e9
+    print(f"the per-state path (arrays=False): viscosity (T array, one z), 100,000 states: "
+          f"{ns:.0f} ns per state")
+    timings = thread_scaling(lib, args.repetitions)
+    print("viscosity of 10^6 states per thread, threads at once: "
+          + ", ".join(f"{k}: {timings[k] * 1e3:.1f} ms ({k * timings[1] / timings[k]:.2f}x the "
+                      "states per second of one)" for k in timings))
     return 0
 
 

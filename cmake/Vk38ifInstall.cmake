@@ -1,11 +1,12 @@
 # Vk38ifInstall.cmake: what `cmake --install` lays out, and the CPack archives made from it.
-#   include/                 vk38if.h, vk38if_version.h (generated), vk38if.f90
-#   lib/                     libvk38if.so* (Linux); on Windows the import libraries, vk38if.lib for
-#                            MSVC-ABI linkers and libvk38if.dll.a for GNU ld, and vk38if.def
-#   bin/                     vk38if.dll (Windows; with vk38if.pdb from an MSVC-ABI build), the
-#                            vk38if tool
+#   include/                 vk38if.h, vk38if_version.h (generated), vk38if.f90, vk38if_arrays.h
+#   lib/                     libvk38if.so*, libvk38if_arrays.so* (Linux); on Windows the import
+#                            libraries, vk38if.lib and vk38if_arrays.lib for MSVC-ABI linkers and
+#                            libvk38if.dll.a and libvk38if_arrays.dll.a for GNU ld, and their .def
+#   bin/                     vk38if.dll, vk38if_arrays.dll (Windows; with vk38if.pdb from an
+#                            MSVC-ABI build), the vk38if tool
 #   lib/cmake/vk38if/        vk38ifConfig.cmake, vk38ifConfigVersion.cmake, vk38ifTargets*.cmake
-#   lib/pkgconfig/vk38if.pc
+#   lib/pkgconfig/           vk38if.pc, vk38if_arrays.pc
 #   share/vk38if/vectors/    the test vectors that `vk38if check` runs
 #   share/vk38if/python/     the Python wheel, vk38if-<version>-py3-none-<platform>.whl
 #   share/vk38if/bindings/   csharp/Vk38if.cs and Example.cs, vba/vk38if.bas
@@ -24,37 +25,51 @@ endif()
 
 # The install tree and the archives hold stripped binaries: `cmake --install` strips by default
 # (the build tree keeps its symbols and debug information; `cmake -DCMAKE_INSTALL_DO_STRIP=0
-# -P cmake_install.cmake` installs them unstripped). binutils' strip stamps a PE file with the
-# current time unless SOURCE_DATE_EPOCH is set, so while the binaries are installed the stamp
-# is that date, or 0 as the linker leaves it: the installed vk38if.dll is the same bytes from
-# every build of the same sources. The variable is cleared again after the binaries, so that
-# the archives' file dates stay the dates of the install.
+# -P cmake_install.cmake` installs them unstripped). binutils' strip stamps a PE file with
+# SOURCE_DATE_EPOCH, or with the current time where it is unset, so while the binaries are
+# installed it is 0, as the linker leaves the stamp: the installed vk38if.dll is the same bytes
+# from every build of the same sources, and in the archive too, where cpack sets the variable
+# to the date of the sources (Vk38ifCPackOptions.cmake.in). The variable is given back its
+# value after the binaries.
 install(CODE [[
 if(NOT DEFINED CMAKE_INSTALL_DO_STRIP)
   set(CMAKE_INSTALL_DO_STRIP 1)
 endif()
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(ENV{SOURCE_DATE_EPOCH} 0)
-  set(vk38if_cleared_epoch_after_binaries 1)
+set(vk38if_had_epoch 0)
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(vk38if_had_epoch 1)
+  set(vk38if_epoch "$ENV{SOURCE_DATE_EPOCH}")
 endif()
+set(ENV{SOURCE_DATE_EPOCH} 0)
 ]])
 
-install(TARGETS vk38if EXPORT vk38ifTargets
+# vk38if_arrays (not in an MSVC-ABI build) is exported as vk38if::arrays.
+set(installed_libraries vk38if)
+if(TARGET vk38if_arrays)
+  set_target_properties(vk38if_arrays PROPERTIES EXPORT_NAME arrays)
+  list(APPEND installed_libraries vk38if_arrays)
+endif()
+install(TARGETS ${installed_libraries} EXPORT vk38ifTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/vk38if.h ${VK38IF_GENERATED_INCLUDE_DIR}/vk38if_version.h
+              ${PROJECT_SOURCE_DIR}/include/vk38if_arrays.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 if(EXISTS ${PROJECT_SOURCE_DIR}/include/vk38if.f90)
   install(FILES ${PROJECT_SOURCE_DIR}/include/vk38if.f90 DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 endif()
 if(WIN32)
   # With the .def a user of another toolchain can make an import library of their own.
-  install(FILES ${PROJECT_SOURCE_DIR}/src/frame/vk38if.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/src/frame/vk38if.def
+                ${PROJECT_SOURCE_DIR}/src/arrays/vk38if_arrays.def
+          DESTINATION ${CMAKE_INSTALL_LIBDIR})
   if(MSVC)
     install(FILES $<TARGET_PDB_FILE:vk38if> DESTINATION ${CMAKE_INSTALL_BINDIR})
   else()
-    install(FILES $<TARGET_LINKER_FILE_DIR:vk38if>/vk38if.lib DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    install(FILES $<TARGET_LINKER_FILE_DIR:vk38if>/vk38if.lib
+                  $<TARGET_LINKER_FILE_DIR:vk38if_arrays>/vk38if_arrays.lib
+            DESTINATION ${CMAKE_INSTALL_LIBDIR})
   endif()
 endif()
 
@@ -64,7 +79,9 @@ if(TARGET vk38if_cli)
   install(TARGETS vk38if_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(CODE [[
-if(vk38if_cleared_epoch_after_binaries)
+if(vk38if_had_epoch)
+  set(ENV{SOURCE_DATE_EPOCH} "${vk38if_epoch}")
+else()
   unset(ENV{SOURCE_DATE_EPOCH})
 endif()
 ]])
@@ -107,7 +124,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${VK38IF_DOC_DIR}/docs
         FILES_MATCHING PATTERN "*.md" PATTERN "*.svg" PATTERN plot EXCLUDE
         PATTERN archive EXCLUDE)
 
-# find_package(vk38if): the imported target vk38if::vk38if, relocatable with the tree.
+# find_package(vk38if): the imported targets vk38if::vk38if and vk38if::arrays, relocatable
+# with the tree.
 install(EXPORT vk38ifTargets NAMESPACE vk38if:: DESTINATION ${VK38IF_CMAKE_DIR})
 # The same from the build tree: find_package(vk38if) with vk38if_DIR set to the build folder.
 export(EXPORT vk38ifTargets NAMESPACE vk38if:: FILE ${PROJECT_BINARY_DIR}/vk38ifTargets.cmake)
@@ -123,8 +141,10 @@ install(FILES ${PROJECT_BINARY_DIR}/vk38ifConfig.cmake
 file(RELATIVE_PATH VK38IF_PC_TO_PREFIX
   /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 string(REGEX REPLACE "/$" "" VK38IF_PC_TO_PREFIX "${VK38IF_PC_TO_PREFIX}")
-configure_file(${PROJECT_SOURCE_DIR}/cmake/vk38if.pc.in ${PROJECT_BINARY_DIR}/vk38if.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/vk38if.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+foreach(pc vk38if vk38if_arrays)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()
 
 # CPack: vk38if-<version>-win64.zip and vk38if-<version>-linux-x86_64.tar.gz; an exact build
 # (VK38IF_POW10=exact) names its own, vk38if-<version>-exact-win64.zip and
@@ -157,4 +177,7 @@ endif()
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR "")
+# Every file of the archive, and the gzip header, dated by SOURCE_DATE_EPOCH (0 unless the user
+# sets it), not by the run.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/Vk38ifCPackOptions.cmake)
 include(CPack)

@@ -53,6 +53,8 @@ function(vk38if_host_library target)
   if(WIN32)
     set_target_properties(${target} PROPERTIES PREFIX "")
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/frame/dll_entry.cpp)
+    # A base relocation directory with nothing to fix up, so that Windows may move the DLL.
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/frame/base_relocation_block.cpp)
     # The stack protector's guard and failure handler live in mingw-w64's runtime, which is
     # not linked; a routine that needed anything else from it fails to link instead.
     target_compile_options(${target} PRIVATE -fno-stack-protector)

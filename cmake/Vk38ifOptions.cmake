@@ -62,7 +62,7 @@ option(VK38IF_TEST_CSHARP "Build and run the C# binding's test under mono (needs
 option(VK38IF_BENCH_PEER "Time a plain Fortran peer of the routines beside the library (needs gfortran)" ON)
 option(VK38IF_BUILD_FUZZERS "Build the libFuzzer target and its bounded run (clang)" OFF)
 option(VK38IF_TEST_CLANG_CL "Build the library with clang-cl too, and test it with this build's programs" OFF)
-set(VK38IF_FUZZ_SECONDS 60 CACHE STRING "How long the fuzz_frames test fuzzes, in seconds")
+set(VK38IF_FUZZ_SECONDS 60 CACHE STRING "How long each fuzz test (fuzz_frames, fuzz_frames_exact) fuzzes, in seconds")
 
 # Where the tools and sources that the build needs are found.
 set(VK38IF_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH

@@ -7,6 +7,9 @@
  *
  * Usage: host [LIBRARY]   (default: the library beside this program)
  *
+ * Last, many states in one call: the array library beside the library (vk38if_arrays), given
+ * the viscosity routine found here, evaluates three temperatures in one native loop.
+ *
  * A path is made a full path before it is loaded. On Windows paths are UTF-16 from the
  * command line (wmain) to LoadLibraryExW, so that a folder of any name works. When the library
  * does not load, one line on stderr names the path in UTF-8 and the system's reason. The build
@@ -20,6 +23,7 @@
 #include <string.h>
 
 #include "vk38if.h"
+#include "vk38if_arrays.h"
 
 static const char usage[] =
     "Usage: host [LIBRARY]\n"
@@ -34,6 +38,7 @@ static const char usage[] =
 typedef wchar_t path_char;
 #define PATH_TEXT(s) L##s
 #define LIBRARY_FILE L"vk38if.dll"
+#define ARRAYS_FILE L"vk38if_arrays.dll"
 #define PATH_SIZE 32768
 static int same_text(const wchar_t *a, const wchar_t *b) { return wcscmp(a, b) == 0; }
 
@@ -97,6 +102,7 @@ static const char *load_error(const wchar_t *path, char *buf, int size) {
 typedef char path_char;
 #define PATH_TEXT(s) s
 #define LIBRARY_FILE "libvk38if.so.1"
+#define ARRAYS_FILE "libvk38if_arrays.so.1"
 #define PATH_SIZE 4096
 static int same_text(const char *a, const char *b) { return strcmp(a, b) == 0; }
 static const char *utf8(const char *path, char *buf, int size) {
@@ -223,6 +229,37 @@ int main(int argc, char **argv)
   inverse_loading(xin_w, iin_w, yout, &nout_w, ipxin_w, ipyout, &istat, NULL, NULL, NULL, NULL);
   printf("inverse loading    %.17g %.17g %.17g %.17g\n", yout[0], yout[1], yout[2], yout[3]);
   printf("status             %lld\n", (long long)istat);
+
+  /* Many states in one call: the array library, beside the library loaded above, calls its
+   * viscosity routine once per state, here the flue gas at three temperatures (a z stride of
+   * 0: one composition for every state). */
+  static path_char arrays_path[PATH_SIZE];
+  size_t dir = 0;
+  for (size_t k = 0; path[k]; ++k) {
+    if (path[k] == PATH_TEXT('/') || path[k] == PATH_TEXT('\\')) dir = k + 1;
+  }
+  if (dir + sizeof ARRAYS_FILE / sizeof(path_char) <= PATH_SIZE) {
+    memcpy(arrays_path, path, dir * sizeof(path_char));
+    memcpy(arrays_path + dir, ARRAYS_FILE, sizeof ARRAYS_FILE);
+    library_handle arrays = open_library(arrays_path);
+    if (!arrays) {
+      printf("array library      not beside the library: %s\n",
+             utf8(arrays_path, shown, sizeof shown));
+    } else {
+      int64_t (*viscosity_many)(vk38if_routine7, int64_t, const double *, int64_t,
+                                const double *, int64_t, int64_t, double *);
+      p = find_routine(arrays, "vk38if_viscosity_many");
+      memcpy(&viscosity_many, &p, sizeof p);
+      const double temperatures[3] = {400.0, 500.0, 600.0};
+      double many[3];
+      if (viscosity_many &&
+          viscosity_many(viscosity, 3, temperatures, 1, xin + 2, 0, 4, many) == 0) {
+        printf("viscosity at 400, 500, 600 K  %.17g %.17g %.17g Pa s\n", many[0], many[1],
+               many[2]);
+      }
+      close_library(arrays);
+    }
+  }
 
   close_library(lib);
   return 0;

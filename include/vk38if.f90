@@ -7,11 +7,12 @@
 ! Components are always in the order 1 CO2, 2 H2O, 3 N2, 4 O2. Nothing is validated, and
 ! every routine sets ISTAT to 1.
 module vk38if
-  use, intrinsic :: iso_c_binding, only: c_double, c_int64_t
+  use, intrinsic :: iso_c_binding, only: c_double, c_int64_t, c_funptr
   implicit none
   private
   public :: VK38IF_PUAVMOLW, VK38IF_PUGENTHM, VK38IF_PUGISOW, VK38IF_PUGVISC
   public :: vk38if_routine7, vk38if_routine11
+  public :: vk38if_viscosity_many
 
   ! The seven-argument frame shared by the three single-output routines (the C header's
   ! vk38if_routine7); also the interface for procedure pointers resolved at run time:
@@ -65,4 +66,22 @@ module vk38if
   ! 4: parameters P column by column with leading dimension IIN(2), column c = (a_c, b_c)
   ! for c = 1, 2; real inputs 1, 2 and 5 are never read. Writes min(NOUT, 4) outputs.
   procedure(vk38if_routine11), bind(C, name="VK38IF_PUGISOW") :: VK38IF_PUGISOW
+
+  ! From the array library vk38if_arrays (link it too: vk38if::arrays, -lvk38if_arrays):
+  ! the viscosity, Pa s, of n states in one call, with the routine passed as
+  ! c_funloc(VK38IF_PUGVISC). State k (0-based) reads T(1 + k*t_stride) and z(1 + k*z_stride)
+  ! onwards, nc mole fractions (a stride of 0: the same for every state), and writes out(1 + k).
+  ! Returns the number of states whose ISTAT was not 1, or a negative status when it refused
+  ! the call (-1 a null argument, -2 n < 0, -3 a negative stride, -5 a size past an offset's
+  ! range), having written nothing. The other array calls are declared in vk38if_arrays.h.
+  interface
+    integer(c_int64_t) function vk38if_viscosity_many(routine, n, t, t_stride, z, z_stride, &
+                                                      nc, out) bind(C, name="vk38if_viscosity_many")
+      import :: c_double, c_int64_t, c_funptr
+      type(c_funptr), value :: routine
+      integer(c_int64_t), value :: n, t_stride, z_stride, nc
+      real(c_double), intent(in) :: t(*), z(*)
+      real(c_double), intent(out) :: out(*)
+    end function vk38if_viscosity_many
+  end interface
 end module vk38if

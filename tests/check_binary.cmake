@@ -2,7 +2,7 @@
 # no start-up code of its own.
 #   cmake -DLIBRARY=<file> -DFORMAT=elf|pe -DOBJDUMP=<objdump> -DNM=<nm>
 #         [-DALSO_NEEDED=<regex of one more ELF dependency>] [-DINSTRUMENTED=ON]
-#         [-DSTRIPPED=ON] [-DPOW10=crt|exact] -P check_binary.cmake
+#         [-DSTRIPPED=ON] [-DPOW10=crt|exact] [-DEXPORTS=<names>] -P check_binary.cmake
 # ELF: exactly the four routines are defined in the dynamic symbol table, the library needs
 # nothing but libc and libm, and pow is the one symbol it takes from them; it has no _init or
 # _fini and no init, preinit or fini array. A sanitizer build (INSTRUMENTED) has the
@@ -12,8 +12,14 @@
 # STRIPPED: also no symbol table and no debug sections, as in the installed tree.
 # POW10=exact (the library's own 10^x): no pow either, so nothing is taken from any library
 # (ELF: no libm needed) and nothing imported (PE: no import table entry at all).
+# EXPORTS (the array library): these names instead of the four routines, in alphabetical order;
+# it needs no pow either, so nothing is taken from any library, as in the exact build.
 cmake_minimum_required(VERSION 3.25)
 set(routines VK38IF_PUAVMOLW VK38IF_PUGENTHM VK38IF_PUGISOW VK38IF_PUGVISC)
+if(DEFINED EXPORTS)
+  set(routines ${EXPORTS})
+  set(POW10 exact)
+endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/binary_inspection.cmake)
 
@@ -51,7 +57,7 @@ if(FORMAT STREQUAL "elf")
     list(TRANSFORM taken REPLACE "(@.*)?\n$" "")
     if(POW10 STREQUAL "exact")
       if(taken)
-        fail("takes [${taken}] from other libraries, expected nothing (its 10^x is its own)")
+        fail("takes [${taken}] from other libraries, expected nothing")
       endif()
     elseif(NOT taken STREQUAL "pow")
       fail("takes [${taken}] from other libraries, expected pow alone")
@@ -74,7 +80,7 @@ elseif(FORMAT STREQUAL "pe")
   pe_imports(imports "${headers}")
   if(POW10 STREQUAL "exact")
     if(imports)
-      fail("imports [${imports}], expected nothing (its 10^x is its own)")
+      fail("imports [${imports}], expected nothing")
     endif()
   elseif(NOT imports STREQUAL "msvcrt.dll:pow")
     fail("imports [${imports}], expected msvcrt.dll:pow alone")

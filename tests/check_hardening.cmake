@@ -1,12 +1,152 @@
 # check_hardening.cmake: the exploit mitigations and the version stamp of the built library.
 #   cmake -DLIBRARY=<file> -DFORMAT=elf -DREADELF=<readelf> -P check_hardening.cmake
 #   cmake -DLIBRARY=<file> -DFORMAT=pe -DOBJDUMP=<objdump> -DWINDRES=<windres> -DVERSION=<x.y.z>
-#         -DVARIANT=<text> -P ...
+#         [-DVARIANT=<text>] -P ...
 # ELF: full RELRO (a GNU_RELRO segment and BIND_NOW), a stack that is not executable, and no
 # text relocations. PE: ASLR with 64-bit addresses (DYNAMIC_BASE, HIGH_ENTROPY_VA), no-execute
-# data (NX_COMPAT), and a VERSIONINFO resource that carries VERSION and, as its Comments, the
-# variant's text (which 10^x the viscosity uses).
+# data (NX_COMPAT), and a VERSIONINFO resource that carries VERSION and, with VARIANT, as its
+# Comments the variant's text (which 10^x the viscosity uses; the array library has none); a
+# base relocation directory of well-formed blocks (Windows keeps an image without one at its
+# preferred base, whatever its flags say), and no absolute address into the image that the
+# directory does not relocate.
+cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/binary_inspection.cmake)
+
+# check_base_relocations(headers): headers is objdump -p of LIBRARY.
+function(check_base_relocations headers)
+  if(headers MATCHES "\n\trelocations stripped\n")
+    fail("IMAGE_FILE_RELOCS_STRIPPED is set: the loader may not move the image")
+  endif()
+  pe_data_directory(directory "${headers}" "Base Relocation Directory")
+  if(NOT directory MATCHES "^([0-9a-f]+) ([0-9a-f]+)$")
+    fail("cannot read the base relocation directory entry '${directory}'")
+  endif()
+  math(EXPR size "0x${CMAKE_MATCH_2}")
+  if(size EQUAL 0)
+    fail("the base relocation directory is empty (RVA and size ${directory}): Windows would "
+         "keep the DLL at its preferred base")
+  endif()
+  # Each block: a page-aligned RVA, a size of 8 bytes of header and 2 per entry that is a
+  # multiple of 4; together exactly the directory.
+  string(REGEX MATCHALL "Virtual Address: [0-9a-f]+ Chunk size [0-9]+ [^\n]*Number of fixups [0-9]+"
+         blocks "${headers}")
+  if(NOT blocks)
+    fail("objdump -p shows no base relocation block, for a directory of ${size} bytes")
+  endif()
+  set(total 0)
+  foreach(block IN LISTS blocks)
+    string(REGEX MATCH "Virtual Address: ([0-9a-f]+) Chunk size ([0-9]+) .*fixups ([0-9]+)" _ "${block}")
+    set(page ${CMAKE_MATCH_1})
+    set(bytes ${CMAKE_MATCH_2})
+    set(entries ${CMAKE_MATCH_3})
+    math(EXPR misaligned "0x${page} % 4096")
+    math(EXPR expected "8 + 2 * ${entries}")
+    math(EXPR odd "${bytes} % 4")
+    if(NOT misaligned EQUAL 0 OR NOT bytes EQUAL expected OR NOT odd EQUAL 0)
+      fail("malformed base relocation block: ${block}")
+    endif()
+    math(EXPR total "${total} + ${bytes}")
+  endforeach()
+  if(NOT total EQUAL size)
+    fail("the base relocation blocks hold ${total} bytes, the directory ${size}")
+  endif()
+  string(REGEX MATCHALL "\n\treloc +[0-9]+ offset +[0-9a-f]+ \\[[0-9a-f]+\\] [A-Z0-9_]+"
+         entries "${headers}")
+  set(fixups "")
+  foreach(entry IN LISTS entries)
+    string(REGEX MATCH "\\[([0-9a-f]+)\\] ([A-Z0-9_]+)$" _ "${entry}")
+    if(CMAKE_MATCH_2 STREQUAL "DIR64")
+      list(APPEND fixups ${CMAKE_MATCH_1})
+    elseif(NOT CMAKE_MATCH_2 STREQUAL "ABSOLUTE")
+      fail("a base relocation of type ${CMAKE_MATCH_2}, neither DIR64 nor ABSOLUTE padding")
+    endif()
+  endforeach()
+
+  # Every 8 bytes in a loaded section that hold an address inside the image must be the target
+  # of a DIR64 fixup, or they keep pointing at the preferred base once the image has moved.
+  if(NOT headers MATCHES "\nImageBase\t+([0-9a-f]+)\n")
+    fail("objdump -p shows no ImageBase")
+  endif()
+  math(EXPR base "0x${CMAKE_MATCH_1}")
+  if(NOT headers MATCHES "\nSizeOfImage\t+([0-9a-f]+)\n")
+    fail("objdump -p shows no SizeOfImage")
+  endif()
+  math(EXPR end "${base} + 0x${CMAKE_MATCH_1}")
+  run(sections ${OBJDUMP} -h ${LIBRARY})
+  string(REGEX MATCHALL "\n +[0-9]+ [^ ]+ +[0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+ +[^\n]+\n[^\n]*"
+         rows "${sections}")
+  file(READ ${LIBRARY} image HEX)
+  math(EXPR first_window "${base} >> 16")
+  math(EXPR last_window "(${end} - 1) >> 16")
+  set(relocated "")
+  foreach(fixup IN LISTS fixups)
+    math(EXPR fixup "0x${fixup}")
+    list(APPEND relocated ${fixup})
+  endforeach()
+  set(unrelocated "")
+  foreach(window RANGE ${first_window} ${last_window})
+    # The upper six bytes of an address in this 64 KiB window, little-endian, as file(READ HEX)
+    # spells them.
+    set(pattern "")
+    foreach(shift 0 8 16 24 32 40)
+      math(EXPR byte "(${window} >> ${shift}) & 255" OUTPUT_FORMAT HEXADECIMAL)
+      string(SUBSTRING "${byte}" 2 -1 byte)
+      string(LENGTH "${byte}" digits)
+      if(digits EQUAL 1)
+        set(byte "0${byte}")
+      endif()
+      string(APPEND pattern "${byte}")
+    endforeach()
+    set(searched 0)
+    set(at 0)
+    while(NOT at EQUAL -1)
+      string(SUBSTRING "${image}" ${searched} -1 rest)
+      string(FIND "${rest}" "${pattern}" at)
+      if(at EQUAL -1)
+        break()
+      endif()
+      math(EXPR at "${searched} + ${at}")
+      math(EXPR searched "${at} + 1")
+      math(EXPR odd "${at} % 2")
+      if(odd OR at LESS 4)
+        continue()
+      endif()
+      math(EXPR offset "${at} / 2 - 2")  # the file offset of the 8 bytes
+      math(EXPR low_at "${at} - 4")
+      string(SUBSTRING "${image}" ${low_at} 4 low)
+      string(SUBSTRING "${low}" 2 2 high_byte)
+      string(SUBSTRING "${low}" 0 2 low_byte)
+      math(EXPR value "(${window} << 16) + 0x${high_byte}${low_byte}")
+      if(value LESS base OR NOT value LESS end)
+        continue()
+      endif()
+      foreach(row IN LISTS rows)
+        if(NOT row MATCHES " LOAD[ ,]|LOAD\n|LOAD$")
+          continue()
+        endif()
+        string(REGEX MATCH "^\n +[0-9]+ ([^ ]+) +([0-9a-f]+) +([0-9a-f]+) +[0-9a-f]+ +([0-9a-f]+)"
+               _ "${row}")
+        set(name ${CMAKE_MATCH_1})
+        math(EXPR start "0x${CMAKE_MATCH_4}")
+        math(EXPR stop "${start} + 0x${CMAKE_MATCH_2}")
+        if(offset LESS start OR NOT offset LESS stop)
+          continue()
+        endif()
+        math(EXPR rva "0x${CMAKE_MATCH_3} - ${base} + ${offset} - ${start}")
+        if(NOT rva IN_LIST relocated)
+          math(EXPR shown "${rva}" OUTPUT_FORMAT HEXADECIMAL)
+          math(EXPR value "${value}" OUTPUT_FORMAT HEXADECIMAL)
+          list(APPEND unrelocated "${value} at RVA ${shown} in ${name}")
+        endif()
+      endforeach()
+    endwhile()
+  endforeach()
+  if(unrelocated)
+    fail("absolute addresses into the image that no base relocation fixes up: ${unrelocated}")
+  endif()
+  list(LENGTH relocated count)
+  message(STATUS "${LIBRARY}: base relocation directory of ${size} bytes, ${count} DIR64 fixups")
+endfunction()
 
 if(FORMAT STREQUAL "elf")
   run(segments ${READELF} -l -W ${LIBRARY})
@@ -35,14 +175,18 @@ elseif(FORMAT STREQUAL "pe")
       fail("DllCharacteristics lacks ${flag}: [${flags}]")
     endif()
   endforeach()
+  check_base_relocations("${headers}")
   run(resources ${WINDRES} -i ${LIBRARY} -O rc)
   string(REPLACE "." ", " numeric "${VERSION}")
-  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" variant "${VARIANT}")
-  foreach(expected
+  set(expected_values
       "FILEVERSION ${numeric}, 0\n" "PRODUCTVERSION ${numeric}, 0\n"
       "VALUE \"FileVersion\", \"${VERSION}\"" "VALUE \"ProductVersion\", \"${VERSION}\""
-      "VALUE \"ProductName\", \"vk38if\"" "VALUE \"FileDescription\", \"[^\"]+\""
-      "VALUE \"Comments\", \"${variant}\"")
+      "VALUE \"ProductName\", \"vk38if\"" "VALUE \"FileDescription\", \"[^\"]+\"")
+  if(DEFINED VARIANT)
+    string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" variant "${VARIANT}")
+    list(APPEND expected_values "VALUE \"Comments\", \"${variant}\"")
+  endif()
+  foreach(expected IN LISTS expected_values)
     if(NOT resources MATCHES "${expected}")
       fail("version resource lacks ${expected}")
     endif()

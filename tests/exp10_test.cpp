@@ -3,7 +3,8 @@
 // subnormal boundaries, +-0, tiny |x|, NaN and +-inf, integers from -400 to 400 and the
 // hardest near-midpoint cases that tools/exp10 found) must give the oracle's bits, from the scalar
 // exp10 and from the viscosity's SSE2 lanes (exp10_lanes.h), whose registers mix decided and
-// undecided lanes, in-range and special inputs.
+// undecided lanes, in-range and special inputs. A NaN too: the input with its quiet bit set, its
+// sign and payload kept, as IEEE 754 arithmetic gives it, so a NaN row compares all 64 bits.
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -24,6 +25,7 @@ namespace {
 using host::describe;
 using host::describe_mismatch;
 using host::from_bits;
+using host::same_bits;
 using host::same_result;
 
 struct OracleRow {
@@ -62,7 +64,7 @@ TEST(Exp10, EveryOracleCaseGivesTheCorrectlyRoundedBits) {
   int wrong = 0;
   for (const OracleRow &row : rows) {
     const double actual = props::exp10(row.x);
-    if (!same_result(row.expected, actual) && ++wrong <= 10) {
+    if (!same_bits(row.expected, actual) && ++wrong <= 10) {
       ADD_FAILURE() << "exp10(" << describe(row.x) << ")\n  "
                     << describe_mismatch(row.expected, actual);
     }
@@ -96,8 +98,8 @@ TEST(Exp10, SseLanesGiveTheOracleBitsWhateverTheOtherLanesHold) {
       const props::TwoPowers two = props::exp10_two(q[0]->x, q[1]->x);
       const double y_two[2] = {two.first, two.second};
       for (int lane = 0; lane < 4; ++lane) {
-        const bool lane_wrong = !same_result(q[lane]->expected, y[lane]) ||
-                                (lane < 2 && !same_result(q[lane]->expected, y_two[lane]));
+        const bool lane_wrong = !same_bits(q[lane]->expected, y[lane]) ||
+                                (lane < 2 && !same_bits(q[lane]->expected, y_two[lane]));
         if (lane_wrong && ++wrong <= 10) {
           ADD_FAILURE() << "lane " << lane << ": exp10(" << describe(q[lane]->x) << ")\n  "
                         << describe_mismatch(q[lane]->expected, y[lane]);

@@ -9,73 +9,103 @@
     lib.viscosity([300, 400], [0.25, 0.25, 0.25, 0.25])  # one value per temperature
     lib.inverse_loading([1, 1, 1, 0], [3, 1, 4, 2])      # [2.0, 0.5, 9999999866.485682, 0.0]
 
-Each method lays out the host call frame once and calls the exported routine through ctypes
-for every state, so it returns the library's own doubles, bit for bit.
+Every value comes from the exported routines of the loaded library, bit for bit. One state is
+one call through ctypes. Many states, with numpy installed, are one call of the array library
+beside it (vk38if_arrays), which calls the routine once per state in a native loop; without
+numpy or without that library, one call through ctypes per state. Library.array_path says which.
 
 Components are always in the order CO2, H2O, N2, O2. A composition (mole fractions z, or
 loadings w) is one of:
 - a sequence of 1 to 4 numbers (list, tuple, 1-D numpy array), in that order;
 - a mapping from the names "CO2", "H2O", "N2", "O2" to numbers; names left out are 0, and the
   routine evaluates the components up to the last one named;
-- for many states at once, a 2-D array-like with one composition per row.
-A temperature T, in K, is a number or a 1-D array-like. With one state in, a method returns a
-float; with many, a numpy array when numpy is installed, a list otherwise. T and the rows of
-a composition pair up element by element, and one of them may be a single value.
+- for many states at once, a 2-D array-like with one composition per row (every row of
+  numbers the same length; rows that are mappings may name different components).
+A temperature T, in K, is a number or a 1-D array-like. With one state in, molar_mass,
+enthalpy and viscosity return a float; with many, a numpy array when numpy is installed, a
+list otherwise. inverse_loading returns one row of values per state in the same kinds. T and
+the rows of a composition pair up element by element, and one of them may be a single value.
 
 Arguments are checked before any call, by one rule:
 - TypeError for a wrong kind of object: a string, None, a bool, a set, an iterator or
   generator (a composition is read by length and index, never by iteration), a mapping where a
-  number is wanted;
+  number is wanted, a numpy array of anything but real numbers;
 - ValueError for a wrong value: more than four numbers, too few, a name other than the four
   above, a count of loadings that nout cannot use, an integer too large for a double or for a
-  64-bit count, arrays of different lengths or of more than two dimensions.
+  64-bit count, arrays of different lengths, rows of different lengths, the wrong shape.
 No more items of a composition are read than the routine can use, plus one to see that there
-are too many. Mole fractions are passed as given: not normalised, their sum not tested.
+are too many. Mole fractions are passed as given: not normalised, their sum not tested; NaN and
+infinities are passed to the library like any other double. A numpy array that is not
+contiguous float64 is converted once (numpy.ascontiguousarray).
 
 Standard library only; numpy is used when it is installed.
 """
 
 import ctypes
+import hashlib
 import numbers
 import os
+import re
 import sys
 from collections.abc import Iterator, Mapping, Set
+from typing import NamedTuple
 
 try:
     import numpy as _numpy
 except ImportError:  # numpy is optional: many-state results are then lists
     _numpy = None
 
-__version__ = "1.0.0"
-__all__ = ["COMPONENTS", "LIBRARY_FILE", "Library", "load", "__version__"]
+
+def _source_tree_version():
+    """The project version from CMakeLists.txt, for the package run from the source tree."""
+    top = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(
+        os.path.abspath(__file__)))), "CMakeLists.txt")
+    try:
+        with open(top, encoding="utf-8") as cmake:
+            found = re.search(r"project\(vk38if\s+VERSION\s+([0-9.]+)", cmake.read())
+    except OSError:
+        found = None
+    return found.group(1) if found else "0+unknown"
+
+
+try:  # written into the wheel by build_wheel.cmake
+    from ._build import LIBRARY_SHA256 as _BUILT_LIBRARY_SHA256
+    from ._build import POW10 as _BUILT_POW10
+    from ._build import VERSION as __version__
+except ImportError:  # the source tree: no library was built with this package
+    __version__ = _source_tree_version()
+    _BUILT_POW10 = _BUILT_LIBRARY_SHA256 = None
+
+__all__ = ["COMPONENTS", "LIBRARY_FILE", "ARRAYS_FILE", "Library", "load", "__version__"]
 
 COMPONENTS = ("CO2", "H2O", "N2", "O2")
 LIBRARY_FILE = "vk38if.dll" if sys.platform == "win32" else "libvk38if.so.1"
+ARRAYS_FILE = "vk38if_arrays.dll" if sys.platform == "win32" else "libvk38if_arrays.so.1"
 
 _INT64_MIN = -(2**63)
 _INT64_MAX = 2**63 - 1
 _POSITION = {name: k for k, name in enumerate(COMPONENTS)}
+_NOT_READ_BY_INDEX = (str, bytes, bytearray, Set, Mapping, Iterator)
 _FLOAT = {float}
-_ACCEPTED = ("a sequence of 1 to 4 numbers in the order CO2, H2O, N2, O2, a mapping from "
-             "those names to numbers, or a 2-D array-like with one such row per state")
 
 
-def _package_paths():
+def _package_paths(file_name):
     package_dir = os.path.dirname(os.path.abspath(__file__))
-    return [os.path.join(package_dir, LIBRARY_FILE),
-            os.path.join(os.path.dirname(package_dir), LIBRARY_FILE)]
+    return [os.path.join(package_dir, file_name),
+            os.path.join(os.path.dirname(package_dir), file_name)]
 
 
-def load(path=None):
+def load(path=None, *, arrays=True):
     """Loads the library and returns a Library.
 
     path names the library file. Without it the library is looked for inside this package's
     directory (where the wheel installs it), then beside it (in the directory that holds the
     package). Raises FileNotFoundError when it is in neither place, OSError when it does not
-    load or lacks one of the four routines.
+    load or lacks one of the four routines. arrays=False evaluates many states with one call
+    per state even where the array library is at hand.
     """
     if path is None:
-        candidates = _package_paths()
+        candidates = _package_paths(LIBRARY_FILE)
         for candidate in candidates:
             if os.path.isfile(candidate):
                 path = candidate
@@ -84,7 +114,63 @@ def load(path=None):
             raise FileNotFoundError(
                 f"vk38if: {LIBRARY_FILE} is neither at {candidates[0]} nor at {candidates[1]};"
                 " pass its path to vk38if.load(path)")
-    return Library(path)
+    return Library(path, arrays=arrays)
+
+
+# --- Arguments: every argument of every routine is read by _argument, by its rule. ---
+
+class _Rule(NamedTuple):
+    what: str      # the argument's name in messages
+    fewest: int    # numbers per state: 0 for a number (T), else a row of fewest to `most`
+    most: int
+    holds: str     # what a row holds, for messages
+    accepted: str  # the kinds accepted, for messages
+    by_name: bool  # a row may be a mapping by component name
+    many: bool     # may hold many states
+
+
+_T = _Rule("T", 0, 0, "", "a number or a 1-D array-like of numbers (K)", False, True)
+_Z = _Rule("z", 1, 4, "1 to 4 mole fractions (CO2, H2O, N2, O2)",
+           "a sequence of 1 to 4 numbers in the order CO2, H2O, N2, O2, a mapping from those "
+           "names to numbers, or a 2-D array-like with one such row per state", True, True)
+_W = _Rule("w", 2, 4, "2 to 4 loadings (CO2, H2O, N2, O2)",
+           "a sequence of 2 to 4 numbers in the order CO2, H2O, N2, O2, a mapping from those "
+           "names to numbers, or a 2-D array-like with one such row per state", True, True)
+_P = _Rule("params", 4, 4, "4 numbers (a1, b1, a2, b2)",
+           "a sequence of 4 numbers (a1, b1, a2, b2)", False, False)
+
+
+class _Argument(NamedTuple):
+    """An argument as the routines take it. values: for many states with numpy, a
+    C-contiguous float64 array of shape (states,) for T and (states, width) for rows; else a
+    list of floats or of rows (lists of floats). counts: None when every row holds the same
+    number of values, else each row's count (rows that are mappings naming different
+    components; in an array, shorter rows are padded with 0)."""
+    values: object
+    counts: object
+    many: bool
+
+    def states(self):
+        return len(self.values)
+
+    def lists(self):
+        """The values as lists, each row of its own length."""
+        values = self.values if isinstance(self.values, list) else self.values.tolist()
+        if self.counts is None:
+            return values
+        return [row[:count] for row, count in zip(values, self.counts)]
+
+    def array(self):
+        """The values as a C-contiguous float64 array (one state: of one element or row)."""
+        if isinstance(self.values, list):
+            return _numpy.array(self.values, dtype=_numpy.float64)
+        return self.values
+
+    def width(self):
+        """The number of values in the longest row."""
+        if isinstance(self.values, list):
+            return max(len(row) for row in self.values)
+        return self.values.shape[1]
 
 
 def _kind(value):
@@ -94,6 +180,16 @@ def _kind(value):
 def _zero_dim(value):
     """A 0-d array (numpy's, or any with shape ()) stands for its one element."""
     return getattr(value, "shape", None) == () and hasattr(value, "__getitem__")
+
+
+def _is_array_like(value):
+    """Read by length and index: a sequence or an array, never a string, set or iterator."""
+    if type(value) in (list, tuple):
+        return True
+    if isinstance(value, _NOT_READ_BY_INDEX):
+        return False
+    kind = type(value)
+    return hasattr(kind, "__len__") and hasattr(kind, "__getitem__") and not _zero_dim(value)
 
 
 def _real(value, what):
@@ -112,139 +208,133 @@ def _real(value, what):
                          "large for a double") from None
 
 
-def _is_array_like(value):
-    """Read by length and index: a sequence or an array, never a string, set or iterator."""
-    if type(value) in (list, tuple):
-        return True
-    if isinstance(value, (str, bytes, bytearray, Set, Mapping, Iterator)):
-        return False
-    kind = type(value)
-    return hasattr(kind, "__len__") and hasattr(kind, "__getitem__") and not _zero_dim(value)
-
-
-def _refuse(value, what, accepted):
-    raise TypeError(f"{what} must be {accepted}, not {_kind(value)}")
-
-
-def _fast_floats(value, what):
-    """A 1-D numeric numpy array as a list of floats, a 2-D one as a 2-D float array; else
-    None."""
-    if _numpy is not None and isinstance(value, _numpy.ndarray) and value.ndim > 0 and \
-            value.dtype.kind in "fiu":
-        if value.ndim > 2:
-            raise ValueError(f"{what} has {value.ndim} dimensions; at most 2 are accepted")
-        value = value.astype(float)
-        return value.tolist() if value.ndim == 1 else value
-    return None
-
-
-def _columns(zs):
-    """(number of items per row, the columns as lists), or (None, None) for ragged rows."""
-    if _numpy is not None and isinstance(zs, _numpy.ndarray):
-        return zs.shape[1], [zs[:, i].tolist() for i in range(zs.shape[1])]
-    counts = {len(z) for z in zs}
-    if len(counts) != 1:
-        return None, None
-    count = counts.pop()
-    return count, [[z[i] for z in zs] for i in range(count)]
-
-
-def _one_composition(z, what, fewest, names):
-    """One composition as a list of floats, reading at most 5 items (4 used, 1 to see more)."""
-    if type(z) in (list, tuple) and len(z) <= len(COMPONENTS) and \
-            set(map(type, z)) == _FLOAT:  # the common case, checked at C speed
-        values = list(z)
-    elif isinstance(z, Mapping):
-        count = len(z)
-        if count > len(COMPONENTS):
-            raise ValueError(f"{what} names {count} components; accepted: "
+def _row(value, what, rule):
+    """One row (a composition or the parameters) as a list of floats, reading at most
+    rule.most + 1 items."""
+    if isinstance(value, Mapping) and rule.by_name:
+        if len(value) > len(COMPONENTS):
+            raise ValueError(f"{what} names {len(value)} components; accepted: "
                              f"{', '.join(COMPONENTS)}")
         values = [0.0] * len(COMPONENTS)
         last = -1
-        for name in list(z.keys())[:count]:
+        for name in list(value.keys()):
             if name not in _POSITION:
                 raise ValueError(f"{what}: unknown component {name!r}; accepted names: "
                                  f"{', '.join(COMPONENTS)}")
             k = _POSITION[name]
-            values[k] = _real(z[name], f"{what}[{name!r}]")
+            values[k] = _real(value[name], f"{what}[{name!r}]")
             last = max(last, k)
         values = values[:last + 1]
-    elif _is_array_like(z):
-        count = len(z)
-        if count > len(COMPONENTS):
-            raise ValueError(f"{what} must hold {fewest} to 4 {names} (CO2, H2O, N2, O2), "
-                             f"not {count}")
-        values = [_real(z[k], f"{what}[{k}]") for k in range(count)]
+    elif _is_array_like(value):
+        count = len(value)
+        if count > rule.most:
+            raise ValueError(f"{what} must hold {rule.holds}, not {count}")
+        values = [_real(value[k], f"{what}[{k}]") for k in range(count)]
     else:
-        _refuse(z, what, _ACCEPTED)
-    if len(values) < fewest:
-        raise ValueError(f"{what} must hold {fewest} to 4 {names} (CO2, H2O, N2, O2), "
-                         f"not {len(values)}")
+        raise TypeError(f"{rule.what} must be {rule.accepted}, not {_kind(value)}")
+    if len(values) < rule.fewest:
+        raise ValueError(f"{what} must hold {rule.holds}, not {len(values)}")
     return values
 
 
-def _is_number_like(value):
-    return isinstance(value, numbers.Number) or _zero_dim(value)
+def _from_ndarray(value, rule):
+    """A numpy array, checked for its kind and shape and converted once."""
+    what = rule.what
+    if value.dtype.kind not in "fiu":
+        raise TypeError(f"{what} must hold real numbers, not {value.dtype.type.__name__} "
+                        f"(a numpy array of dtype {value.dtype}, shape {value.shape})")
+    if value.ndim > 2:
+        raise ValueError(f"{what} has {value.ndim} dimensions (shape {value.shape}); at most "
+                         "2 are accepted")
+    if rule.fewest == 0 and value.ndim != 1:
+        raise ValueError(f"{what} must be a number or a 1-D array-like, not a 2-D array "
+                         f"(shape {value.shape})")
+    if rule.fewest > 0:
+        if value.ndim == 2 and not rule.many:
+            raise ValueError(f"{what} must be 1-D, not of shape {value.shape}")
+        width = value.shape[-1]
+        if not rule.fewest <= width <= rule.most:
+            per_row = " per row" if value.ndim == 2 else ""
+            raise ValueError(f"{what} has shape {value.shape}: it must hold {rule.holds}"
+                             f"{per_row}, not {width}")
+    try:
+        values = _numpy.ascontiguousarray(value, dtype=_numpy.float64)
+    except MemoryError:
+        raise MemoryError(f"{what} of shape {value.shape} does not fit in memory as "
+                          "contiguous doubles") from None
+    if value.ndim == (1 if rule.fewest == 0 else 2):
+        return _Argument(values, None, True)
+    return _Argument([values.tolist()], None, False)  # one row: the scalar path
 
 
-def _compositions(z, what, fewest, names):
-    """(list of compositions, whether z held many states)."""
-    if type(z) in (list, tuple) and z and type(z[0]) in (float, int):
-        return [_one_composition(z, what, fewest, names)], False
-    fast = _fast_floats(z, what)
-    if fast is not None:
-        if isinstance(fast, _numpy.ndarray):
-            if z.shape[1] > len(COMPONENTS) or z.shape[1] < fewest:
-                raise ValueError(f"{what} must hold {fewest} to 4 {names} (CO2, H2O, N2, O2) "
-                                 f"per row, not {z.shape[1]}")
-            return fast, True
-        return [_one_composition(fast, what, fewest, names)], False
-    if _is_array_like(z) and len(z) > 0 and not _is_number_like(z[0]) and \
-            (isinstance(z[0], Mapping) or _is_array_like(z[0])):
-        return [_one_composition(row, f"{what}[{i}]", fewest, names)
-                for i, row in enumerate(z)], True
-    return [_one_composition(z, what, fewest, names)], False
+def _packed(values, counts, many, width):
+    """_Argument from lists: for many states, a numpy array when numpy is installed."""
+    if _numpy is None or not many:
+        return _Argument(values, counts, many)
+    if width is None:  # numbers
+        return _Argument(_numpy.array(values, dtype=_numpy.float64), None, many)
+    array = _numpy.zeros((len(values), width))
+    if counts is None:
+        if values:
+            array[:] = values
+    else:
+        for k, row in enumerate(values):
+            array[k, :len(row)] = row
+    return _Argument(array, counts, many)
 
 
-def _temperatures(T):
-    """(list of temperatures, whether T held many)."""
-    if type(T) in (float, int):
-        return [_real(T, "T")], False
-    fast = _fast_floats(T, "T")
-    if fast is not None:
-        if T.ndim != 1:
-            raise ValueError("T must be a number or a 1-D array-like, not a 2-D array")
-        return fast, True
-    if isinstance(T, (Mapping, Set, Iterator, str, bytes, bytearray)):
-        _refuse(T, "T", "a number or a 1-D array-like of numbers (K)")
-    if _is_array_like(T):
-        return [_real(T[k], f"T[{k}]") for k in range(len(T))], True
-    return [_real(T, "T")], False
+def _argument(value, rule):
+    """value, an argument read by rule, as the routines take it: an _Argument that holds one
+    state (many False) or one per element or row (many True)."""
+    what = rule.what
+    # The common single states first, checked at C speed: a float, a short list of floats.
+    if type(value) is float and rule.fewest == 0:
+        return _Argument([value], None, False)
+    if type(value) in (list, tuple) and rule.fewest <= len(value) <= rule.most and \
+            rule.fewest > 0 and set(map(type, value)) == _FLOAT:
+        return _Argument([list(value)], None, False)
+    if _numpy is not None and isinstance(value, _numpy.ndarray) and value.ndim > 0:
+        if value.dtype.kind != "O":
+            return _from_ndarray(value, rule)
+        value = value.tolist()  # numbers as Python objects: checked one by one below
+    if rule.fewest == 0:  # a temperature, or one per state
+        if type(value) in (float, int):
+            return _packed([_real(value, what)], None, False, None)
+        if isinstance(value, _NOT_READ_BY_INDEX):
+            raise TypeError(f"{what} must be {rule.accepted}, not {_kind(value)}")
+        if not _is_array_like(value):
+            return _packed([_real(value, what)], None, False, None)
+        if type(value) in (list, tuple) and set(map(type, value)) <= {float}:
+            return _packed(list(value), None, True, None)
+        return _packed([_real(value[k], f"{what}[{k}]") for k in range(len(value))], None,
+                       True, None)
+    # A row, or one per state.
+    if rule.many and _is_array_like(value) and len(value) > 0 and \
+            not isinstance(value[0], numbers.Number) and not _zero_dim(value[0]) and \
+            (isinstance(value[0], Mapping) or _is_array_like(value[0])):
+        rows = [_row(row, f"{what}[{i}]", rule) for i, row in enumerate(value)]
+        counts = [len(row) for row in rows]
+        by_name = [isinstance(row, Mapping) for row in value]
+        lengths = {count for count, named in zip(counts, by_name) if not named}
+        if len(lengths) > 1:
+            sequences = [i for i, named in enumerate(by_name) if not named]
+            first = sequences[0]
+            other = next(i for i in sequences if counts[i] != counts[first])
+            raise ValueError(f"{what} has rows of different lengths: row {first} holds "
+                             f"{counts[first]} numbers, row {other} holds {counts[other]}; "
+                             f"every row must hold the same number ({rule.holds})")
+        uniform = len(set(counts)) == 1
+        return _packed(rows, None if uniform else counts, True, max(counts))
+    row = _row(value, what, rule)
+    return _packed([row], None, False, len(row))
 
 
-def _pair(ts, t_many, zs, z_many):
-    """Pairs temperatures and compositions element by element; a single one is repeated."""
-    if t_many and z_many and len(ts) != len(zs):
-        raise ValueError(f"T holds {len(ts)} temperatures but z holds {len(zs)} compositions")
-    return len(ts) if t_many else len(zs)
-
-
-def _result(values, many):
-    if not many:
-        return values[0]
-    return _numpy.array(values, dtype=float) if _numpy is not None else values
-
-
-def _parameters(params):
-    """(a1, b1, a2, b2) as four floats, reading at most five items."""
-    fast = _fast_floats(params, "params")
-    if fast is not None:
-        params = fast
-    if not _is_array_like(params):
-        _refuse(params, "params", "a sequence of 4 numbers (a1, b1, a2, b2)")
-    if len(params) != 4:
-        raise ValueError(f"params must hold 4 numbers (a1, b1, a2, b2), not {len(params)}")
-    return [_real(params[k], f"params[{k}]") for k in range(4)]
+def _pair(t, z):
+    """The number of states of T and z together: element by element, or one repeated."""
+    if t.many and z.many and t.states() != z.states():
+        raise ValueError(f"T holds {t.states()} temperatures but z holds {z.states()} "
+                         "compositions")
+    return t.states() if t.many else z.states()
 
 
 def _count(nout):
@@ -258,19 +348,59 @@ def _count(nout):
     return nout
 
 
-class Library:
-    """The four routines of one loaded vk38if library; the path it was loaded from is .path."""
+def _as_result(values, many):
+    """A list of values as the routines return them: a float for one state, else an array."""
+    if not many:
+        return float(values[0])
+    return _numpy.array(values, dtype=float) if _numpy is not None else values
 
-    def __init__(self, path):
+
+# --- The library. ---
+
+_POINTER = ctypes.c_void_p
+_I64 = ctypes.c_int64
+_ARRAY_CALLS = {  # name: (routine, argument types after the routine and n)
+    "vk38if_molar_mass_many": [_POINTER, _I64, _I64, _POINTER],
+    "vk38if_enthalpy_many": [_POINTER, _I64, _POINTER, _I64, _I64, _POINTER],
+    "vk38if_viscosity_many": [_POINTER, _I64, _POINTER, _I64, _I64, _POINTER],
+    "vk38if_inverse_loading_many": [_POINTER, _I64, _I64, _POINTER, _I64, _POINTER, _I64],
+}
+
+
+def _sha256(path):
+    with open(path, "rb") as library:
+        return hashlib.sha256(library.read()).hexdigest()
+
+
+class Library:
+    """The four routines of one loaded vk38if library; the path it was loaded from is .path.
+
+    .array_path: "native" when many states are one call of the array library
+    (.arrays_library names it), "per-state" when they are one call each (numpy is not
+    installed, the array library is not beside the library or in this package, or load() was
+    given arrays=False). .pow10: which 10^x the viscosity uses, "crt" or "exact", as written
+    into this package when it was built; None for a library file other than that one."""
+
+    def __init__(self, path, *, arrays=True):
         self.path = os.path.abspath(os.fspath(path))
         self._dll = ctypes.CDLL(self.path)
         self._molar_mass = self._routine("VK38IF_PUAVMOLW")
         self._enthalpy = self._routine("VK38IF_PUGENTHM")
         self._inverse_loading = self._routine("VK38IF_PUGISOW")
         self._viscosity = self._routine("VK38IF_PUGVISC")
+        self.pow10 = _BUILT_POW10 if _BUILT_LIBRARY_SHA256 is not None and \
+            _sha256(self.path) == _BUILT_LIBRARY_SHA256 else None
+        self.arrays_library = None
+        self._many = {}
+        if arrays:
+            self._load_arrays()
 
     def __repr__(self):
         return f"vk38if.Library({self.path!r})"
+
+    @property
+    def array_path(self):
+        return "native" if self._many and _numpy is not None else "per-state"
 
     def _routine(self, name):
         try:
@@ -282,7 +412,65 @@ class Library:
         routine.restype = None
         return routine
 
-    def _mixture(self, routine, ts, zs, states):
+    def _load_arrays(self):
+        """The array library beside the loaded library, else the one in this package."""
+        for candidate in [os.path.join(os.path.dirname(self.path), ARRAYS_FILE),
+                          _package_paths(ARRAYS_FILE)[0]]:
+            if not os.path.isfile(candidate):
+                continue
+            try:
+                arrays = ctypes.CDLL(candidate)
+                calls = {name: getattr(arrays, name) for name in _ARRAY_CALLS}
+            except (OSError, AttributeError):
+                continue
+            for name, call in calls.items():
+                call.argtypes = [_POINTER, _I64] + _ARRAY_CALLS[name]
+                call.restype = _I64
+            self._arrays_dll, self._many, self.arrays_library = arrays, calls, candidate
+            return
+
+    def _native(self, name, routine, *arguments):
+        status = self._many[name](ctypes.cast(routine, _POINTER), *arguments)
+        if status < 0:
+            raise RuntimeError(f"vk38if: {self.arrays_library} refused {name} with status "
+                               f"{status}")
+
+    def _mixture(self, name, routine, t, z):
+        """molar_mass (t None), enthalpy or viscosity over the states of t and z."""
+        if not z.many and (t is None or not t.many):  # one state: one call, lists of one
+            return self._mixture_per_state(routine, None if t is None else t.values, z.values,
+                                           1)[0]
+        states = z.states() if t is None else _pair(t, z)
+        many = z.many or (t is not None and t.many)
+        if many and self.array_path == "native":
+            out = _numpy.empty(states)
+            if states > 0:
+                self._mixture_native(name, routine, t, z, states, out)
+            return out
+        ts = None if t is None else t.lists()
+        return _as_result(self._mixture_per_state(routine, ts, z.lists(), states), many)
+
+    def _mixture_native(self, name, routine, t, z, states, out):
+        """One call per group of rows with one count: all rows, unless rows named different
+        components."""
+        zs, ts = z.array(), None if t is None else t.array()
+        groups = [(None, zs.shape[1])] if z.counts is None else \
+            [(_numpy.flatnonzero(_numpy.asarray(z.counts) == c), c) for c in set(z.counts)]
+        for rows, count in groups:
+            group_z = zs if rows is None else _numpy.ascontiguousarray(zs[rows, :count])
+            target = out if rows is None else _numpy.empty(len(rows))
+            z_arguments = (group_z.ctypes.data, count if z.many else 0, count)
+            if t is None:
+                self._native(name, routine, len(target), *z_arguments, target.ctypes.data)
+            else:
+                group_t = ts if rows is None or not t.many else ts[rows]
+                self._native(name, routine, len(target), group_t.ctypes.data,
+                             1 if t.many else 0, *z_arguments, target.ctypes.data)
+            if rows is not None:
+                out[rows] = target
+
+    @staticmethod
+    def _mixture_per_state(routine, ts, zs, states):
         """Calls routine once per state, all in one frame. With a temperature (ts not None),
         XIN = (T, unused, z(1..4)) and IPXIN = (1, 2, 3); without, XIN = z(1..4) and IPXIN(1)
         = 1. Many compositions are laid out one after another, six doubles a state, and the
@@ -312,16 +500,17 @@ class Library:
         xin = (ctypes.c_double * (6 * states))()
         if ts is not None:
             xin[0::6] = ts * states if len(ts) == 1 else ts
-        count, columns = _columns(zs)
-        if count is not None:
-            iin[0] = count
-            for i, column in enumerate(columns):
-                xin[2 + i::6] = column
+        counts = {len(z) for z in zs}
+        uniform = len(counts) == 1
+        if uniform:
+            iin[0] = counts.pop()
+            for i in range(iin[0]):
+                xin[2 + i::6] = [z[i] for z in zs]
         else:
             for k, z in enumerate(zs):
                 xin[6 * k + 2:6 * k + 2 + len(z)] = z
         # One loop per layout, so that a state costs no more than its position updates.
-        if count is None:
+        if not uniform:
             t_step = 0 if ts is None else 2
             for z_at, nc in zip(range(3, 6 * states, 6), [len(z) for z in zs]):
                 ipxin[0] = z_at - t_step
@@ -345,28 +534,24 @@ class Library:
     def molar_mass(self, z):
         """Mean molar mass in g/mol of the mole fractions z (CO2, H2O, N2, O2): the sum of
         z(i) times the molar mass of component i. z is one composition or one per row."""
-        zs, many = _compositions(z, "z", 1, "mole fractions")
-        return _result(self._mixture(self._molar_mass, None, zs, len(zs)), many)
+        return self._mixture("vk38if_molar_mass_many", self._molar_mass, None,
+                             _argument(z, _Z))
 
     def enthalpy(self, T, z):
         """Molar enthalpy in kJ/mol relative to 273.15 K, at T in K, of the mole fractions z
         (CO2, H2O, N2, O2): the sum of z(i) * (T - 273.15 K) * Cp_i(T), Cp_i the cubic heat
         capacity of component i at T, times 0.001. T a number or 1-D; z one composition or
         one per row."""
-        ts, t_many = _temperatures(T)
-        zs, z_many = _compositions(z, "z", 1, "mole fractions")
-        states = _pair(ts, t_many, zs, z_many)
-        return _result(self._mixture(self._enthalpy, ts, zs, states), t_many or z_many)
+        return self._mixture("vk38if_enthalpy_many", self._enthalpy, _argument(T, _T),
+                             _argument(z, _Z))
 
     def viscosity(self, T, z):
         """Mixture viscosity in Pa s at T in K, of the mole fractions z (CO2, H2O, N2, O2):
         the z-weighted sum of the component viscosities, log10(mu_i / mPa s) =
         VISA_i * (1/T - 1/VISB_i), times 0.001. It falls as T rises; there is no pressure
         input. T a number or 1-D; z one composition or one per row."""
-        ts, t_many = _temperatures(T)
-        zs, z_many = _compositions(z, "z", 1, "mole fractions")
-        states = _pair(ts, t_many, zs, z_many)
-        return _result(self._mixture(self._viscosity, ts, zs, states), t_many or z_many)
+        return self._mixture("vk38if_viscosity_many", self._viscosity, _argument(T, _T),
+                             _argument(z, _Z))
 
     def inverse_loading(self, w, params, nout=None):
         """Gas-side values in equilibrium with the adsorbed loadings w (CO2, H2O, N2, O2: 2 to
@@ -378,35 +563,45 @@ class Library:
         nout, the number of outputs wanted, defaults to the number of loadings given; it may
         be larger (at most 4 values come back) but must not need more loadings than given
         (nout 1 and 2 read two, 3 reads three, 4 or more read four). Returns min(nout, 4)
-        values, none for nout <= 0: a list of floats for one state; for rows of w, one row of
-        values per state, as a 2-D numpy array when numpy is installed, lists otherwise.
+        values, none for nout <= 0: for one state, one row of values; for rows of w, one row
+        per state; numpy arrays (1-D and 2-D) when numpy is installed, lists otherwise.
         """
-        ws, many = _compositions(w, "w", 2, "loadings")
-        p = _parameters(params)
-        width, columns = _columns(ws)
+        w = _argument(w, _W)
+        p = _argument(params, _P)
+        fewest = w.width() if w.counts is None else min(w.counts)
         if nout is None:
-            if width is None:
+            if w.counts is not None:
                 raise ValueError("the rows of w hold different numbers of loadings; "
                                  "pass nout")
-            nout = width
+            nout = fewest
         nout = _count(nout)
         written = max(0, min(nout, 4))
         needed = 0 if nout <= 0 else max(2, written)
-        fewest = width if width is not None else min(len(row) for row in ws)
         if needed > fewest:
             raise ValueError(f"nout {nout} reads {needed} loadings, but w holds {fewest}")
+        states = w.states()
+        if w.many and self.array_path == "native":
+            out = _numpy.empty((states, written))
+            if states > 0 and written > 0:
+                ws, ps = w.array(), p.array()
+                self._native("vk38if_inverse_loading_many", self._inverse_loading, states,
+                             ws.ctypes.data, ws.shape[1], ws.shape[1], ps.ctypes.data, nout,
+                             out.ctypes.data, written)
+            return out
+        rows = self._inverse_loading_per_state(w.lists(), p.lists()[0], nout, written)
+        if _numpy is not None:
+            rows = _numpy.array(rows, dtype=float).reshape(states, written)
+        return rows if w.many else rows[0]
+
+    def _inverse_loading_per_state(self, ws, p, nout, written):
         # XIN = (a1, b1, a2, b2, then w(1..4) of each state): real input 4 is P (column by
         # column, leading dimension IIN(2) = 2), real input 3 the state's w; real inputs 1, 2
         # and 5 are never read. Each state's outputs go to four elements of their own.
         states = len(ws)
         xin = (ctypes.c_double * (4 + 4 * states))()
         xin[0:4] = p
-        if width is not None:
-            for i, column in enumerate(columns):
-                xin[4 + i::4] = column
-        else:
-            for k, row in enumerate(ws):
-                xin[4 + 4 * k:4 + 4 * k + len(row)] = row
+        for k, row in enumerate(ws):
+            xin[4 + 4 * k:4 + 4 * k + len(row)] = row
         iin = (ctypes.c_int64 * 2)(0, 2)
         yout = (ctypes.c_double * (4 * states))()
         count = (ctypes.c_int64 * 1)(nout)
@@ -418,8 +613,5 @@ class Library:
             ipxin[2] = at + 4
             ipyout[0] = at
             routine(xin, iin, yout, count, ipxin, ipyout, istat, None, None, None, None)
-        if many and _numpy is not None:
-            return _numpy.frombuffer(yout, dtype=float).reshape(states, 4)[:, :written].copy()
         flat = list(yout)
-        rows = [flat[at:at + written] for at in range(0, 4 * states, 4)]
-        return rows if many else rows[0]
+        return [flat[at:at + written] for at in range(0, 4 * states, 4)]

@@ -3,10 +3,13 @@
 its one-line message and its documented exit status.
 
   hostile_input.py --tool PROGRAM [--emulator WINE_RUN] --vectors DIR --crashing LIB
-                   --only-molar-mass LIB [--sanitized]
+                   --stack-overflow LIB --only-molar-mass LIB --writes-nothing LIB
+                   --status-zero LIB --crash-on-load LIB --exit-on-load LIB [--sanitized]
+                   [--thread-sanitizer]
 
 Under an emulator (Wine) only the cases that the emulator passes through unchanged run: the
-file cases and the crash. Expected values are worked results, not output of the tool.
+file cases and the faulty libraries. Expected values are worked results, not output of the
+tool. Everything the tool prints must be valid UTF-8.
 """
 import argparse
 import os
@@ -22,10 +25,12 @@ import time
 
 SECONDS = 10          # an end within a few seconds; a hang is what this catches
 EMULATED_SECONDS = 60  # Wine's own start takes 2 s alone, and much more on a loaded machine
-PEAK_RSS_MB = 400     # peak resident memory of the tool
+PEAK_RSS_MB = 400     # peak resident memory of the tool, unless a case sets its own
 ADDRESS_LIMIT_MB = 2048  # address space, so that a blow-up fails fast instead of swapping
 VECTOR_FILES = ["molar_mass.txt", "enthalpy.txt", "viscosity.txt", "inverse_loading.txt"]
 CAP = 64 << 20        # the largest vector file the tool reads
+# The order of the files in check's report: that of the routines' export ordinals.
+REPORT_ORDER = ["molar_mass.txt", "enthalpy.txt", "inverse_loading.txt", "viscosity.txt"]
 
 
 def vectors_with(base, work, name, make):
@@ -70,6 +75,36 @@ def write_file(path, data):
     return path
 
 
+def at_the_limit(base, name):
+    """A valid vector file just under the size limit: the bundled file's data rows repeated."""
+    def make(path):
+        with open(os.path.join(base, name), "rb") as src:
+            lines = src.read().split(b"\n")
+        header = [l for l in lines if l.startswith(b"#") and not l.startswith(b"# rows ")]
+        data = [l + b"\n" for l in lines if l and not l.startswith(b"#")]
+        # The "# rows" line is written last but sized first: it holds at most 8 digits.
+        room = CAP - sum(len(l) + 1 for l in header) - len(b"# rows 12345678\n")
+        rows, size = [], 0
+        while size + len(data[len(rows) % len(data)]) <= room:
+            size += len(data[len(rows) % len(data)])
+            rows.append(data[len(rows) % len(data)])
+        with open(path, "wb") as f:
+            f.write(b"\n".join(header) + b"\n" + b"# rows %d\n" % len(rows) + b"".join(rows))
+        ROWS_AT_THE_LIMIT[name] = len(rows)
+    return make
+
+
+ROWS_AT_THE_LIMIT = {}  # rows of each file made by at_the_limit, for the expected report
+
+
+def all_at_the_limit(base, work):
+    d = os.path.join(work, "vectors")
+    os.mkdir(d)
+    for name in VECTOR_FILES:
+        at_the_limit(base, name)(os.path.join(d, name))
+    return ["--vectors", d]
+
+
 def truncated(base, lines):
     def make(path):
         with open(os.path.join(base, os.path.basename(path)), "rb") as src:
@@ -80,6 +115,56 @@ def truncated(base, lines):
 
 
 NOT_READ = r"\n +{file}: NOT READ: {reason}\n"
+# A fault while the library is being loaded: on Linux the signal, on Windows the exception.
+LOAD_CRASH = r"the library crashed while loading \({what}\); library [^\n]*vk38if_crash_on_load[^\n]*\n$"
+LOAD_EXIT = r"the library called exit\(\) while loading; library [^\n]*vk38if_exit_on_load[^\n]*\n$"
+EXIT_WHILE_LOADING = 3  # the exit status of the tool when the library ends the process
+
+
+def silent_library_cases(a):
+    """eval and sweep against libraries whose routines report nothing true: no value printed,
+    one line naming the routine and what it did, status 1."""
+    calls = [("molar_mass", "VK38IF_PUAVMOLW", ["eval", "molar-mass", "--z", "0.25,0.25,0.25,0.25"]),
+             ("enthalpy", "VK38IF_PUGENTHM", ["eval", "enthalpy", "--T", "500", "--z", "0.25,0.25,0.25,0.25"]),
+             ("viscosity", "VK38IF_PUGVISC", ["eval", "viscosity", "--T", "500", "--z", "0.25,0.25,0.25,0.25"]),
+             ("inverse_loading", "VK38IF_PUGISOW", ["eval", "inverse-loading", "--w", "1,1,1,0", "--params", "3,1,4,2"])]
+    rows = []
+    for lib, path, did, outputs in (("writes_nothing", a.writes_nothing, "it left {yout} and ISTAT unwritten", "YOUT(1)"),
+                                    ("status_zero", a.status_zero, "it stored 0 in ISTAT, not 1", None)):
+        library = lambda base, work, path=path: ["--library", path]
+        for routine, name, args in calls:
+            yout = "YOUT(1) to YOUT(4)" if routine == "inverse_loading" else "YOUT(1)"
+            what = re.escape(did.format(yout=yout))
+            rows.append((f"eval_{routine}_{lib}", True, library, args, 1, "^$",
+                         rf"^vk38if eval: {name} failed: {what}\n$"))
+        what = re.escape(did.format(yout="YOUT(1)"))
+        rows.append((f"eval_json_{lib}", True, library, calls[2][2] + ["--json"], 1,
+                     r'^\{"routine":"VK38IF_PUGVISC",.*"outputs":null,.*"istat":' + ("null" if outputs else "0")
+                     + r',"failure":"' + what + r'"\}\n$', rf"^vk38if eval: VK38IF_PUGVISC failed: {what}\n$"))
+        rows.append((f"sweep_{lib}", True, library, ["sweep", "--T", "300:400:50", "--z", "1"], 1, "^$",
+                     rf"^vk38if sweep: VK38IF_PUAVMOLW failed at T = 300 K: {what}\n$"))
+    return rows
+
+
+def load_fault_cases(a):
+    """A library that crashes, or calls exit(), while it is being loaded: every command says so."""
+    crash = "access violation" if a.emulator else "signal 11"
+    commands = [("check", ["check"], "vk38if check"),
+                ("eval", ["eval", "molar-mass", "--z", "1"], "vk38if eval"),
+                ("sweep", ["sweep", "--T", "300", "--z", "1"], "vk38if sweep"),
+                ("version", ["--version"], "vk38if")]
+    rows = []
+    for command, args, who in commands:
+        # --version prints its own version before it loads the library.
+        out = r"^vk38if \d+\.\d+\.\d+[^\n]*\n$" if command == "version" else "^$"
+        rows.append((f"{command}_library_crashing_while_loading", True,
+                     lambda base, work: ["--library", a.crash_on_load], args, 1, out,
+                     "^" + who + ": " + LOAD_CRASH.format(what=crash)))
+        rows.append((f"{command}_library_calling_exit_while_loading", True,
+                     lambda base, work: ["--library", a.exit_on_load], args, EXIT_WHILE_LOADING, out,
+                     "^" + who + ": " + LOAD_EXIT))
+    return rows
+
 VERDICT = r"\ncheck: FAILED: the vectors of {routine} were not read"
 
 # (name, file case, setup(base, work) -> extra args, args, status, stdout regex, stderr regex)
@@ -109,12 +194,23 @@ def cases(a):
          NOT_READ.format(file=r"molar_mass\.txt", reason=f"{(1 << 31) + 16} bytes, more than the limit of {CAP}"), ""),
         ("truncated_enthalpy_file", True, lambda base, work: ["--vectors", vectors_with(base, work, "enthalpy.txt", truncated(base, 1000))],
          ["check"], 1,
-         r"\n +molar_mass\.txt: 20000 rows\n +enthalpy\.txt: NOT READ: line \d+: the header declares 20000 rows, the file holds \d+\n"
+         r"\n +molar_mass\.txt: 20000 rows\n +enthalpy\.txt: NOT READ: line \d+: the header declares 20001 rows, the file holds \d+\n"
          r" +inverse_loading\.txt: 20000 rows\n +viscosity\.txt: 20000 rows\n.*"
          + VERDICT.format(routine="VK38IF_PUGENTHM")
          + r"[^\n]*; checked on worked results and vectors: VK38IF_PUAVMOLW VK38IF_PUGISOW VK38IF_PUGVISC\n$", ""),
         ("crash_in_the_library", True, lambda base, work: ["--library", a.crashing], ["check"], 1, "^$",
          r"^vk38if check: VK38IF_PUGENTHM crashed \(access violation\) in case mixture_400; library [^\n]*vk38if_crashing[^\n]*\n$"),
+        ("stack_overflow_in_the_library", True, lambda base, work: ["--library", a.stack_overflow], ["check"], 1, "^$",
+         r"^vk38if check: VK38IF_PUGENTHM crashed \(stack overflow\) in case mixture_400; library [^\n]*vk38if_stack_overflow[^\n]*\n$"),
+        # Bounded memory with valid files too, which are held for the whole check: one file
+        # just under the limit, then all four.
+        ("valid_molar_mass_file_at_the_limit", True,
+         lambda base, work: ["--vectors", vectors_with(base, work, "molar_mass.txt", at_the_limit(base, "molar_mass.txt"))],
+         ["check"], 0, lambda: r"\n +molar_mass\.txt: %d rows\n.*\ncheck: passed: " % ROWS_AT_THE_LIMIT["molar_mass.txt"], "^$",
+         {"peak_mb": 250, "seconds": 60}),
+        ("four_valid_files_at_the_limit", True, all_at_the_limit, ["check"], 0,
+         lambda: "".join(r"\n +%s: %d rows" % (re.escape(n), ROWS_AT_THE_LIMIT[n]) for n in REPORT_ORDER)
+         + r"\n.*\ncheck: passed: ", "^$", {"peak_mb": 400, "seconds": 180}),
         ("check_to_full_disk", False, None, ["check", ">/dev/full"], 1, "",
          r"^vk38if check: cannot write to standard output: No space left on device\n$"),
         ("check_json_to_full_disk", False, None, ["check", "--json", ">/dev/full"], 1, "",
@@ -132,6 +228,9 @@ def cases(a):
         # mixture_500: T = 500 = 0x1.f4p8.
         ("hex_float_temperature", False, None, ["eval", "enthalpy", "--T", "0x1.f4p8", "--z", "0.12,0.10,0.75,0.03"], 0,
          r"^enthalpy 7\.2676133935374985 kJ/mol", "^$"),
+        # Bytes that are not UTF-8 are shown as U+FFFD, as in the JSON reports.
+        ("argument_not_utf8", False, None, ["eval", "enthalpy", "--T", os.fsdecode(b"3\xff0"), "--z", "1"], 2, "^$",
+         "^vk38if eval: --T: '3\ufffd0' is not a number\n$"),
         ("five_mole_fractions", False, None, ["eval", "molar-mass", "--z", "0.2,0.2,0.2,0.2,0.2"], 2, "^$",
          r"^vk38if eval: --z holds at most 4 mole fractions \(CO2, H2O, N2, O2\), not 5\n$"),
         # tenths: 29.2075 g/mol.
@@ -161,11 +260,10 @@ def cases(a):
          r"^vk38if check: --vectors [^\n]*vk38if-hostile-[^\n]*[/\\]README\.md: is not a directory\n$"),
         ("vectors_folder_without_vector_files", True, lambda base, work: ["--vectors", "."], ["check"], 1, "^$",
          r"^vk38if check: --vectors [^\n]*vk38if-hostile-[^\n/\\]*: no vector files there \(molar_mass\.txt, [^\n]*\)\n$"),
-    ]
+    ] + silent_library_cases(a) + load_fault_cases(a)
 
 
-def run(a, name, extra, args, work):
-    seconds = EMULATED_SECONDS if a.emulator else SECONDS
+def run(a, name, extra, args, work, seconds):
     stdout_path = None
     if args and args[-1] == ">/dev/full":
         args, stdout_path = args[:-1], "/dev/full"
@@ -213,27 +311,46 @@ def main():
     parser.add_argument("--emulator", default="")
     parser.add_argument("--vectors", required=True)
     parser.add_argument("--crashing", required=True)
+    parser.add_argument("--stack-overflow", required=True)
     parser.add_argument("--only-molar-mass", required=True)
+    parser.add_argument("--writes-nothing", required=True)
+    parser.add_argument("--status-zero", required=True)
+    parser.add_argument("--crash-on-load", required=True)
+    parser.add_argument("--exit-on-load", required=True)
     parser.add_argument("--sanitized", action="store_true")
+    # ThreadSanitizer's runtime takes over a fault on an overflowed stack and dies of it.
+    parser.add_argument("--thread-sanitizer", action="store_true")
     a = parser.parse_args()
     a.emulator = [a.emulator] if a.emulator else []
-    peak_limit = PEAK_RSS_MB * (4 if a.sanitized else 1)
     failed = 0
     ran = 0
-    for name, file_case, setup, args, status, out_re, err_re in cases(a):
+    for name, file_case, setup, args, status, out_re, err_re, *limits in cases(a):
         if a.emulator and not file_case:
             continue
+        if a.thread_sanitizer and name == "stack_overflow_in_the_library":
+            continue
+        limits = limits[0] if limits else {}
+        peak_limit = limits.get("peak_mb", PEAK_RSS_MB) * (4 if a.sanitized else 1)
+        seconds = max(limits.get("seconds", 0), EMULATED_SECONDS if a.emulator else SECONDS)
         work = tempfile.mkdtemp(prefix="vk38if-hostile-")
         try:
             extra = setup(a.vectors, work) if setup else []
-            rc, out, err, elapsed, rss = run(a, name, extra, args, work)
+            rc, out, err, elapsed, rss = run(a, name, extra, args, work, seconds)
         finally:
             shutil.rmtree(work, ignore_errors=True)
-        out = out.decode("utf-8", "replace").replace("\r", "")
-        err = err.decode("utf-8", "replace").replace("\r", "")
         problems = []
+
+        def text(data, stream):
+            try:
+                return data.decode("utf-8").replace("\r", "")
+            except UnicodeDecodeError as e:
+                problems.append(f"{stream} is not UTF-8 ({e})")
+                return data.decode("utf-8", "replace").replace("\r", "")
+
+        out, err = text(out, "stdout"), text(err, "stderr")
+        out_re = out_re() if callable(out_re) else out_re
         if rc is None:
-            problems.append(f"did not end within {EMULATED_SECONDS if a.emulator else SECONDS} s")
+            problems.append(f"did not end within {seconds} s")
         elif rc != status:
             problems.append(f"exit status {rc}, expected {status}")
         if out_re and not re.search(out_re, out, re.S):

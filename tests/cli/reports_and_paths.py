@@ -62,6 +62,7 @@ def main():
     parser.add_argument("--sign-flipped-molar-mass", required=True)
     parser.add_argument("--vectors", required=True)
     parser.add_argument("--sanitized", action="store_true")  # accepted; nothing differs
+    parser.add_argument("--thread-sanitizer", action="store_true")  # accepted; nothing differs
     a = parser.parse_args()
     a.emulator = [a.emulator] if a.emulator else []
     windows = a.tool.endswith(".exe")

@@ -1,16 +1,21 @@
 # run_fuzzer.cmake: runs a libFuzzer target for a bounded time on a copy of the committed seed
 # corpus, so that the inputs it adds never change the source tree.
-#   cmake -DFUZZER=<program> -DCORPUS=<seed dir> -DWORK=<scratch dir> -DSECONDS=<n> -P run_fuzzer.cmake
+#   cmake -DFUZZER=<program> "-DCORPUS=<seed dir>[;<seed dir>...]" -DWORK=<scratch dir>
+#         -DSECONDS=<n> -P run_fuzzer.cmake
 # A failing input is left in <scratch dir>/artifacts.
 foreach(var FUZZER CORPUS WORK SECONDS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "run_fuzzer.cmake: -D${var}=... is missing")
   endif()
 endforeach()
-file(GLOB seeds ${CORPUS}/*)
-if(NOT seeds)
-  message(FATAL_ERROR "run_fuzzer.cmake: no seed inputs in ${CORPUS}")
-endif()
+set(seeds "")
+foreach(dir IN LISTS CORPUS)
+  file(GLOB dir_seeds ${dir}/*)
+  if(NOT dir_seeds)
+    message(FATAL_ERROR "run_fuzzer.cmake: no seed inputs in ${dir}")
+  endif()
+  list(APPEND seeds ${dir_seeds})
+endforeach()
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/corpus ${WORK}/artifacts)

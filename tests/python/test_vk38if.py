@@ -10,6 +10,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 import unittest.mock
 
@@ -85,7 +86,7 @@ class Binding(unittest.TestCase):
         for w, params, nout, expected in cases:
             with self.subTest(w=w, params=params, nout=nout):
                 actual = self.lib.inverse_loading(w, params, *([] if nout is None else [nout]))
-                self.assertIsInstance(actual, list)
+                self.assertIsInstance(actual, list if numpy is None else numpy.ndarray)
                 self.assertEqual(len(expected), len(actual))
                 for e, a in zip(expected, actual):
                     self.assertSameResult(float(e), a)
@@ -93,13 +94,17 @@ class Binding(unittest.TestCase):
     def test_arrays_give_the_bits_of_the_reference_model_and_of_scalar_calls(self):
         temperatures = [200.0, 273.15, 298.15, 300.0, 400.0, 512.5, 800.0, 1000.0]
         rows = [FLUE_GAS, [0.25] * 4, [1.0], [0.5, 0.5, 0.0], [0.0004, 0.0, 0.7808, 0.2095]]
+        # The same rows as an argument: rows of numbers all of one length, and those of other
+        # lengths named, so that each row is evaluated with its own number of components.
+        named = [FLUE_GAS, [0.25] * 4, {"CO2": 1.0}, {"CO2": 0.5, "H2O": 0.5, "N2": 0.0},
+                 rows[4]]
         air = {"CO2": 0.0004, "N2": 0.7808, "O2": 0.2095}  # H2O left out: 0
         forms = [  # (T, z, the states they stand for as (T, z) pairs)
             (temperatures, FLUE_GAS, [(t, FLUE_GAS) for t in temperatures]),
             (tuple(temperatures), air, [(t, rows[4]) for t in temperatures]),
             (range(300, 305), rows[3], [(float(t), rows[3]) for t in range(300, 305)]),
-            (350.0, rows, [(350.0, z) for z in rows]),
-            (temperatures[:5], rows, list(zip(temperatures[:5], rows))),
+            (350.0, named, [(350.0, z) for z in rows]),
+            (temperatures[:5], named, list(zip(temperatures[:5], rows))),
             (temperatures[:2], [air, {"CO2": 1}], [(temperatures[0], rows[4]),
                                                    (temperatures[1], [1.0])]),
             ([], FLUE_GAS, []),
@@ -124,7 +129,7 @@ class Binding(unittest.TestCase):
                         self.assertSameResult(self.expected(name, t, zt), float(a))
                         self.assertSameResult(getattr(self.lib, name)(t, zt), float(a))
         with self.subTest(routine="molar_mass"):
-            actual = self.lib.molar_mass(rows)
+            actual = self.lib.molar_mass(named)
             self.assertEqual(len(rows), len(actual))
             for z, a in zip(rows, actual):
                 self.assertSameResult(model.molar_mass(len(z), z), float(a))
@@ -213,7 +218,7 @@ class Binding(unittest.TestCase):
             (ValueError, lib.inverse_loading, ([1, 1], P, 3), r"nout 3 reads 3 loadings"),
             (ValueError, lib.inverse_loading, ([1, 1, 1, 0], P, 2**63), r"nout .* 64-bit"),
             (ValueError, lib.inverse_loading, ([1, 1, 1, 0], P, -2**63 - 1), r"nout .* 64-bit"),
-            (ValueError, lib.inverse_loading, ([[1, 1], [1, 1, 1]], P),
+            (ValueError, lib.inverse_loading, ([{"CO2": 1, "H2O": 1}, {"CO2": 1, "N2": 1}], P),
              r"the rows of w hold different numbers of loadings; pass nout"),
         ]
         if numpy is not None:
@@ -270,11 +275,14 @@ class Binding(unittest.TestCase):
                                 ignore=shutil.ignore_patterns("__pycache__"))
                 place = os.path.join(root, "vk38if") if where == "in" else root
                 shutil.copy(LIBRARY, os.path.join(place, vk38if.LIBRARY_FILE))
-                script = "import vk38if; l = vk38if.load(); print(l.path, l.molar_mass([1]))"
+                script = ("import vk38if; l = vk38if.load(); "
+                          "print(l.path, l.molar_mass([1]), l.array_path)")
                 env = dict(os.environ, PYTHONPATH=root, PYTHONDONTWRITEBYTECODE="1")
                 out = subprocess.run([sys.executable, "-c", script], env=env, cwd=root,
                                      capture_output=True, text=True, check=True).stdout
-                self.assertEqual(f"{os.path.join(place, vk38if.LIBRARY_FILE)} 44.01\n", out)
+                # Without the array library beside it or in the package: one call per state.
+                self.assertEqual(f"{os.path.join(place, vk38if.LIBRARY_FILE)} 44.01 per-state\n",
+                                 out)
 
     def test_missing_library_names_the_places_looked_in(self):
         with tempfile.TemporaryDirectory() as root:
@@ -287,6 +295,133 @@ class Binding(unittest.TestCase):
             self.assertNotEqual(0, run.returncode)
             self.assertRegex(run.stderr, r"FileNotFoundError: vk38if: .* is neither at .* nor "
                                          r"at .*; pass its path to vk38if.load\(path\)")
+
+
+def bit_patterns(values):
+    return [bits(float(v)) for v in (numpy.ravel(values) if numpy is not None else values)]
+
+
+@unittest.skipIf(numpy is None, "numpy is not installed")
+class Arrays(unittest.TestCase):
+    """Many states in one call of the array library beside the library under test."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.lib = vk38if.load(LIBRARY)
+        cls.per_state = vk38if.load(LIBRARY, arrays=False)
+        rng = numpy.random.default_rng(19)
+        n = 100_000
+        cls.T = rng.uniform(150.0, 2000.0, n)
+        cls.z = rng.uniform(-0.5, 5.0, (n, 4))
+        cls.w = rng.uniform(-2.0, 5.0, (n, 4))
+
+    def test_the_array_path_is_named(self):
+        self.assertEqual("native", self.lib.array_path)
+        self.assertEqual(os.path.join(os.path.dirname(LIBRARY), vk38if.ARRAYS_FILE),
+                         self.lib.arrays_library)
+        self.assertEqual("per-state", self.per_state.array_path)
+        self.assertIsNone(self.per_state.arrays_library)
+        with unittest.mock.patch.object(vk38if, "_numpy", None):
+            self.assertEqual("per-state", self.lib.array_path)
+
+    def test_array_calls_give_the_bits_of_scalar_calls(self):
+        """10^5 random states per routine, beside one call per state with scalars."""
+        T, z, w, P4 = self.T, self.z, self.w, [3.0, 1.0, 4.0, 2.0]
+        rows, ts = z.tolist(), T.tolist()
+        cases = [
+            ("molar_mass", (z,), [self.lib.molar_mass(r) for r in rows]),
+            ("molar_mass", (z[:, :2],), [self.lib.molar_mass(r[:2]) for r in rows]),
+            ("enthalpy", (T, z), [self.lib.enthalpy(t, r) for t, r in zip(ts, rows)]),
+            ("viscosity", (T, z), [self.lib.viscosity(t, r) for t, r in zip(ts, rows)]),
+            ("viscosity", (T, z[0, :3]), [self.lib.viscosity(t, rows[0][:3]) for t in ts]),
+            ("enthalpy", (T[7], z), [self.lib.enthalpy(ts[7], r) for r in rows]),
+            ("inverse_loading", (w, P4), [self.lib.inverse_loading(r, P4) for r in w.tolist()]),
+            ("inverse_loading", (w[:, :3], P4, 2),
+             [self.lib.inverse_loading(r[:3], P4, 2) for r in w.tolist()]),
+        ]
+        for name, args, scalar in cases:
+            with self.subTest(routine=name, shapes=[numpy.shape(a) for a in args]):
+                native = getattr(self.lib, name)(*args)
+                self.assertIsInstance(native, numpy.ndarray)
+                self.assertEqual(bit_patterns(scalar), bit_patterns(native))
+                per_state = getattr(self.per_state, name)(*args)
+                self.assertEqual(bit_patterns(scalar), bit_patterns(per_state))
+
+    def test_threads_give_the_single_threaded_bits(self):
+        parts = numpy.array_split(self.T, 4)
+        alone = [self.lib.viscosity(part, [0.12, 0.10, 0.75, 0.03]) for part in parts]
+        results = [None] * 4
+
+        def evaluate(k):
+            results[k] = self.lib.viscosity(parts[k], [0.12, 0.10, 0.75, 0.03])
+
+        threads = [threading.Thread(target=evaluate, args=(k,)) for k in range(4)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        for k in range(4):
+            self.assertEqual(bit_patterns(alone[k]), bit_patterns(results[k]))
+
+    def test_layouts_and_values_that_are_taken_as_they_are(self):
+        """Non-contiguous, Fortran-ordered, big-endian and integer arrays are converted once;
+        NaN and infinities go to the library like any other double; no states give none."""
+        T, z = self.T[:202:2], self.z[:202:2]  # every second state: not contiguous
+        expected = bit_patterns(self.lib.viscosity(T.copy(), z.copy()))
+        for form, (t_form, z_form) in {"strided": (T, z),
+                                       "Fortran order": (T, numpy.asfortranarray(z)),
+                                       "big-endian": (T.astype(">f8"), z.astype(">f8"))}.items():
+            with self.subTest(form=form):
+                self.assertEqual(expected, bit_patterns(self.lib.viscosity(t_form, z_form)))
+        self.assertEqual(bit_patterns([self.lib.molar_mass([1, 2, 3, 4])] * 2),
+                         bit_patterns(self.lib.molar_mass(numpy.array([[1, 2, 3, 4]] * 2))))
+        odd = numpy.array([math.nan, math.inf, -math.inf, 0.0, -0.0, 5e-324])
+        quarter = [0.25] * 4
+        for name in ("enthalpy", "viscosity"):
+            with self.subTest(routine=name, T="NaN, infinities, zeros"):
+                self.assertEqual(bit_patterns([getattr(self.lib, name)(t, quarter)
+                                               for t in odd.tolist()]),
+                                 bit_patterns(getattr(self.lib, name)(odd, quarter)))
+        self.assertEqual(bit_patterns([self.lib.molar_mass([x, 1.0]) for x in odd.tolist()]),
+                         bit_patterns(self.lib.molar_mass(numpy.stack([odd, numpy.ones(6)], 1))))
+        self.assertEqual((0,), self.lib.viscosity(numpy.empty(0), quarter).shape)
+        self.assertEqual((0,), self.lib.molar_mass(numpy.empty((0, 4))).shape)
+        self.assertEqual((0, 4), self.lib.inverse_loading(numpy.empty((0, 4)), P).shape)
+        self.assertEqual((3, 0), self.lib.inverse_loading(numpy.ones((3, 4)), P, 0).shape)
+
+    def test_bad_arrays_raise_one_error_naming_the_argument(self):
+        lib, T = self.lib, self.T[:5]
+        huge = numpy.broadcast_to(numpy.float32(300.0), (2**40,))  # 8 TiB as doubles
+        cases = [
+            (ValueError, lib.viscosity, (T, self.z[:4]), r"T holds 5 temperatures but z "
+                                                         r"holds 4 compositions"),
+            (ValueError, lib.molar_mass, (numpy.ones((3, 5)),),
+             r"z has shape \(3, 5\): it must hold 1 to 4 mole fractions .* per row, not 5"),
+            (ValueError, lib.inverse_loading, (numpy.ones((3, 1)), P),
+             r"w has shape \(3, 1\): it must hold 2 to 4 loadings .* per row, not 1"),
+            (ValueError, lib.inverse_loading, (numpy.ones((2, 3, 4)), P),
+             r"w has 3 dimensions \(shape \(2, 3, 4\)\)"),
+            (ValueError, lib.inverse_loading, (numpy.ones(4), numpy.ones((1, 4))),
+             r"params must be 1-D, not of shape \(1, 4\)"),
+            (ValueError, lib.enthalpy, (T.reshape(5, 1), FLUE_GAS),
+             r"T must be a number or a 1-D array-like, not a 2-D array \(shape \(5, 1\)\)"),
+            (ValueError, lib.molar_mass, ([[0.1, 0.9], [1]],),
+             r"z has rows of different lengths: row 0 holds 2 numbers, row 1 holds 1"),
+            (ValueError, lib.inverse_loading, ([[1, 1, 1], [1, 1]], P, 2),
+             r"w has rows of different lengths: row 0 holds 3 numbers, row 1 holds 2"),
+            (TypeError, lib.molar_mass, (numpy.array([["0.1", "0.9"]]),),
+             r"z must hold real numbers, not str_ \(a numpy array of dtype <U3, shape \(1, 2\)\)"),
+            (TypeError, lib.viscosity, (T.astype(complex), FLUE_GAS), r"T must hold real numbers, "
+                                                                      r"not complex128"),
+            (TypeError, lib.enthalpy, (T, numpy.array([b"x"])), r"z must hold real numbers, not "
+                                                                r"bytes_"),
+            (MemoryError, lib.viscosity, (huge, FLUE_GAS), r"T of shape \(1099511627776,\) does "
+                                                           r"not fit in memory"),
+        ]
+        for error, method, args, message in cases:
+            with self.subTest(method=method.__name__, message=message):
+                with self.assertRaisesRegex(error, message):
+                    method(*args)
 
 
 if __name__ == "__main__":

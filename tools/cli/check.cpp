@@ -7,6 +7,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,7 +39,7 @@ namespace {
 // library under check.
 
 // A viscosity case's inputs and its correctly rounded reference, from which the value that the
-// library must give with the C runtime's pow is formed (expect_crt_pow).
+// library must give with the C runtime's pow is formed (expect_viscosity).
 struct ViscosityInputs {
   double t = 0;
   std::int64_t nc = 0;
@@ -103,21 +104,54 @@ std::vector<CheckCase> worked_cases() {
   return cases;
 }
 
-// The rows of the vector files that were read, in file order.
-void add_vector_cases(const VectorSet &vectors, std::vector<CheckCase> &cases) {
-  for (const VectorFile &file : vectors.files) {
-    for (const host::VectorRow &row : file.row_values) {
-      const CaseInputs inputs = row.routine == host::Routine::kInverseLoading
-                                    ? loading_inputs(row.count, row.ld, row.amounts, row.p)
-                                    : mixture_inputs(row.routine, row.t, row.count, row.amounts);
-      cases.push_back(CheckCase{row.routine, file.name + ":" + std::to_string(row.line),
-                                "vector file", inputs, host::frame_of(row),
-                                host::expected_yout(row)});
-      // The expected viscosity is formed later with the C runtime's pow.
-      if (row.routine == host::Routine::kViscosity) cases.back().viscosity = viscosity_inputs(row);
+// A row of a vector file as a case.
+CheckCase vector_case(const VectorFile &file, const host::VectorRow &row) {
+  const CaseInputs inputs = row.routine == host::Routine::kInverseLoading
+                                ? loading_inputs(row.count, row.ld, row.amounts, row.p)
+                                : mixture_inputs(row.routine, row.t, row.count, row.amounts);
+  CheckCase c{row.routine, file.name + ":" + std::to_string(row.line), "vector file", inputs,
+              host::frame_of(row), host::expected_yout(row)};
+  // The expected viscosity is formed in each pass with the C runtime's pow (expect_viscosity).
+  if (row.routine == host::Routine::kViscosity) c.viscosity = viscosity_inputs(row);
+  return c;
+}
+
+void place_among_junk(CheckCase &c);
+
+// Every case of the check, in order: the worked results, then the rows of the vector files
+// that were read, in file order. A case takes about 2 KB and a file at the size limit holds
+// half a million rows, so the rows stay in their files' tables and each is made a case only
+// while it is used.
+class CaseList {
+ public:
+  CaseList(std::vector<CheckCase> worked, const VectorSet &vectors)
+      : worked_(std::move(worked)), vectors_(vectors) {
+    for (CheckCase &c : worked_) place_among_junk(c);
+  }
+
+  // Calls visit(CheckCase &) on each case, placed among junk, until it returns false; with
+  // viscosity_only, on the viscosity cases alone. The case is visit's to change.
+  template <class Visit>
+  void for_each(bool viscosity_only, Visit visit) const {
+    for (const CheckCase &worked : worked_) {
+      if (viscosity_only && !worked.viscosity) continue;
+      CheckCase c = worked;
+      if (!visit(c)) return;
+    }
+    for (const VectorFile &file : vectors_.files) {
+      if (!file.read || (viscosity_only && file.routine != host::Routine::kViscosity)) continue;
+      for (std::size_t k = 0; k < file.table.size(); ++k) {
+        CheckCase c = vector_case(file, file.table.row(k));
+        place_among_junk(c);
+        if (!visit(c)) return;
+      }
     }
   }
-}
+
+ private:
+  std::vector<CheckCase> worked_;
+  const VectorSet &vectors_;
+};
 
 // Puts NaN around the inputs (a stray read spoils the result) and markers around the output
 // (a stray write shows), with the positions and the expected YOUT moved to match.
@@ -200,17 +234,26 @@ std::string distance(double from_midpoint) {
   return buf;
 }
 
-// Sets the expected output of every viscosity case to the value formed with pow (the cases as
-// placed in their frames) and reports on pow. Call it under the x87 control word of the calls
-// that follow, as pow runs under the caller's.
-PowReport expect_crt_pow(std::vector<CheckCase> &cases, const host::CrtPow &pow) {
+// Sets the expected output of a viscosity case: the value formed with pow, or with the
+// library's own 10^x recognised (own_power), the correctly rounded reference. Without pow it
+// stays the reference, and the check fails for want of pow.
+void expect_viscosity(CheckCase &c, const host::CrtPow &pow, bool own_power) {
+  if (!c.viscosity || !pow.function) return;
+  const ViscosityInputs &v = *c.viscosity;
+  c.expected[static_cast<std::size_t>(c.frame.ipyout[0] - 1)] =
+      own_power ? v.reference : host::viscosity_with_pow(pow.function, v.t, v.nc, v.z);
+}
+
+// Reports on pow over every viscosity case: the exponents where it is not correctly rounded,
+// and the cases where the value formed with it is not the reference. Call it under the x87
+// control word of the calls that follow, as pow runs under the caller's.
+PowReport report_crt_pow(const CaseList &cases, const host::CrtPow &pow) {
   PowReport r;
   r.origin = pow.origin;
   r.found = pow.function != nullptr;
   if (!r.found) return r;
   std::map<std::uint64_t, bool> seen;  // exponent bits -> pow returned the correct power
-  for (CheckCase &c : cases) {
-    if (!c.viscosity) continue;
+  cases.for_each(true, [&](CheckCase &c) {
     const ViscosityInputs &v = *c.viscosity;
     ++r.viscosity_cases;
     auto inconsistent = [&r](std::string what) {
@@ -251,8 +294,8 @@ PowReport expect_crt_pow(std::vector<CheckCase> &cases, const host::CrtPow &pow)
       ++r.cases_off_reference;
       if (v.listed == 0) ++r.worked_off_reference;
     }
-    c.expected[static_cast<std::size_t>(c.frame.ipyout[0] - 1)] = formed;
-  }
+    return true;
+  });
   return r;
 }
 
@@ -398,6 +441,7 @@ struct Report {
   VectorSet vectors;
   std::vector<Pass> passes;
   std::vector<Mismatch> failures;  // the first few
+  std::deque<CheckCase> failed_cases;  // the cases they point to (a deque: they stay in place)
   std::int64_t mismatches = 0;
   std::int64_t case_runs = 0;
   bool strict = false;  // --strict: pow must be correctly rounded too
@@ -499,9 +543,10 @@ bool compare_case(const CheckCase &c, const host::Frame &after, Tally &tally, Mi
 
 constexpr size_t kShownFailures = 5;
 
-void run_pass(const host::Routines &routines, const std::vector<CheckCase> &cases, Pass &pass,
-              size_t pass_index, Report &report) {
-  for (const CheckCase &c : cases) {
+void run_pass(const host::Routines &routines, const CaseList &cases, const host::CrtPow &pow,
+              Pass &pass, size_t pass_index, Report &report) {
+  cases.for_each(false, [&](CheckCase &c) {
+    expect_viscosity(c, pow, pass.own_power);
     host::Frame after = c.frame;
     {
       CrashGuardScope guard(host::export_name(c.routine), c.name.c_str());
@@ -512,38 +557,38 @@ void run_pass(const host::Routines &routines, const std::vector<CheckCase> &case
     if (!compare_case(c, after, pass.tallies[routine_index(c.routine)], &m)) {
       ++report.mismatches;
       if (report.failures.size() < kShownFailures) {
+        report.failed_cases.push_back(std::move(c));
+        m.c = &report.failed_cases.back();
         m.pass = pass_index;
         report.failures.push_back(std::move(m));
       }
     }
-  }
+    return true;
+  });
 }
 
 // Recognises the library's own correctly rounded 10^x: on every viscosity case where the value
 // formed with this pow is not the correctly rounded reference, the library gives the
 // reference. Then every viscosity case expects its reference. Where pow and the correctly
 // rounded powers agree on every case, the two cannot be told apart, and need not be.
-void recognise_own_power(const host::Routines &routines, std::vector<CheckCase> &cases,
-                         Pass &pass) {
+void recognise_own_power(const host::Routines &routines, const CaseList &cases,
+                         const host::CrtPow &pow, Pass &pass) {
   std::size_t differing = 0;
-  for (const CheckCase &c : cases) {
-    if (!c.viscosity) continue;
+  bool gives_reference = true;
+  cases.for_each(true, [&](CheckCase &c) {
+    expect_viscosity(c, pow, false);
     const std::size_t at = static_cast<std::size_t>(c.frame.ipyout[0] - 1);
-    if (host::same_result(c.expected[at], c.viscosity->reference)) continue;
+    if (host::same_result(c.expected[at], c.viscosity->reference)) return true;
     ++differing;
     host::Frame after = c.frame;
     {
       CrashGuardScope guard(host::export_name(c.routine), c.name.c_str());
       host::call(routines, c.routine, after);
     }
-    if (!host::same_result(after.yout[at], c.viscosity->reference)) return;
-  }
-  if (differing == 0) return;
-  for (CheckCase &c : cases) {
-    if (c.viscosity) {
-      c.expected[static_cast<std::size_t>(c.frame.ipyout[0] - 1)] = c.viscosity->reference;
-    }
-  }
+    gives_reference = host::same_result(after.yout[at], c.viscosity->reference);
+    return gives_reference;
+  });
+  if (!gives_reference || differing == 0) return;
   pass.own_power = true;
   pass.own_power_cases = differing;
 }
@@ -551,7 +596,7 @@ void recognise_own_power(const host::Routines &routines, std::vector<CheckCase> 
 // Each pass first forms the expected viscosities with the platform's pow under its own x87
 // control word, as the library's calls of pow run under the caller's, then looks for the
 // library's own 10^x.
-void run_passes(const host::Routines &routines, std::vector<CheckCase> &cases, Report &r) {
+void run_passes(const host::Routines &routines, const CaseList &cases, Report &r) {
   const host::CrtPow pow = host::find_crt_pow();
   // Passes stay in place while a Mismatch points at a case: reserve, no reallocation.
   r.passes.reserve(2);
@@ -562,25 +607,25 @@ void run_passes(const host::Routines &routines, std::vector<CheckCase> &cases, R
   std::snprintf(label, sizeof label, "at the caller's x87 control word, 0x%03X",
                 static_cast<unsigned>(caller.control_word));
   caller.label = label;
-  caller.pow = expect_crt_pow(cases, pow);
-  recognise_own_power(routines, cases, caller);
+  caller.pow = report_crt_pow(cases, pow);
+  recognise_own_power(routines, cases, pow, caller);
   r.passes.push_back(caller);
-  run_pass(routines, cases, r.passes.back(), 0, r);
+  run_pass(routines, cases, pow, r.passes.back(), 0, r);
   Pass windows;
   windows.control_word = host::kX87Windows;
   windows.label = "at x87 control word 0x27F (53-bit precision, the 64-bit Windows default)";
   host::X87ControlWordScope scope(host::kX87Windows);
-  windows.pow = expect_crt_pow(cases, pow);
-  recognise_own_power(routines, cases, windows);
+  windows.pow = report_crt_pow(cases, pow);
+  recognise_own_power(routines, cases, pow, windows);
   r.passes.push_back(windows);
-  run_pass(routines, cases, r.passes.back(), 1, r);
+  run_pass(routines, cases, pow, r.passes.back(), 1, r);
 #else
   Pass results;
   results.label = "results";
-  results.pow = expect_crt_pow(cases, pow);
-  recognise_own_power(routines, cases, results);
+  results.pow = report_crt_pow(cases, pow);
+  recognise_own_power(routines, cases, pow, results);
   r.passes.push_back(results);
-  run_pass(routines, cases, r.passes.back(), 0, r);
+  run_pass(routines, cases, pow, r.passes.back(), 0, r);
 #endif
 }
 
@@ -830,13 +875,9 @@ int run_check(const std::vector<std::string> &args) {
     }
   }
 #endif
-  std::vector<CheckCase> cases = worked_cases();
-  add_vector_cases(r.vectors, cases);
-  for (VectorFile &f : r.vectors.files) f.row_values = {};
-  for (CheckCase &c : cases) place_among_junk(c);
+  const CaseList cases(worked_cases(), r.vectors);
   install_crash_guard("vk38if check", r.library.c_str());
   run_passes(library.routines, cases, r);
-  // The failures point into cases, which live to the end of this function.
   json ? print_json(r) : print_text(r);
   return r.passed() ? 0 : 1;
 }

@@ -160,15 +160,18 @@ Call mixture_call_of(const Options &o, Routine r, const char *name) {
   return c;
 }
 
+// A failure has no outputs and a failure text; an ISTAT left unwritten is null.
 void print_json(Routine r, const LoadedLibrary &lib, const Call &call,
-                const std::vector<double> &y) {
+                const std::vector<double> &y, const std::string &failure) {
   Json j;
   j["routine"] = host::export_name(r);
   j["library"] = lib.module_file;
   j["inputs"] = inputs_json(call.inputs);
-  j["outputs"] = doubles_json(y);
+  j["outputs"] = failure.empty() ? doubles_json(y) : Json(nullptr);
   j["unit"] = unit_of(r).unit;
-  j["istat"] = call.frame.frame.istat;
+  const std::int64_t istat = call.frame.frame.istat;
+  j["istat"] = istat == host::kStatusPreset ? Json(nullptr) : Json(istat);
+  if (!failure.empty()) j["failure"] = failure;
   print_json_document(j);
 }
 
@@ -223,10 +226,14 @@ int run_eval(const std::vector<std::string> &args) {
     CrashGuardScope guard(host::export_name(r), case_name.c_str());
     y = run(lib.routines, r, call.frame);
   }
-  if (o.has("--json")) {
-    print_json(r, lib, call, y);
-    return 0;
+  // Only what the routine reported is shown.
+  const std::string failure = unreported(call.frame);
+  if (o.has("--json")) print_json(r, lib, call, y, failure);
+  if (!failure.empty()) {
+    err(std::string("vk38if eval: ") + host::export_name(r) + " failed: " + failure + "\n");
+    return 1;
   }
+  if (o.has("--json")) return 0;
   print_text(r, call.frame, y);
   if (o.has("--frame")) out(describe_frame(r, before, call.frame));
   return 0;

@@ -153,6 +153,9 @@ std::string read_regular_file(const std::string &path, std::uint64_t max_bytes,
   }
 #endif
   std::unique_ptr<std::FILE, decltype(&std::fclose)> file(f, &std::fclose);
+  // Room for the size found by the stat, at most the cap: a string grown by doubling would
+  // take up to twice the file, and three times while it moves.
+  text->reserve(static_cast<size_t>(st.st_size));
   // Read at most one byte past the cap: a file that grew since the stat stops there.
   char buf[65536];
   for (;;) {

@@ -34,13 +34,25 @@ tried and the cause, as in
 where the cause is "does not exist", "is not a directory", "is not a regular file", or
 the system's own message (the loader's reason why a library does not load).
 
+Faults of the library are reported, not died of. A routine that crashes (an access
+violation, a stack overflow, an illegal instruction, an arithmetic trap) is named with
+its case; a library whose start-up code (a constructor, DllMain) crashes or calls exit()
+while it is being loaded gives, for every command that loads it,
+  vk38if eval: the library crashed while loading (signal 11); library PATH
+  vk38if eval: the library called exit() while loading; library PATH
+(on Windows the exception's name, such as "access violation", instead of the signal).
+A library that ends the process with _exit() or ExitProcess() cannot be caught: the
+process ends with that library's status and says nothing.
+
 Exit status:
   0  success
   1  a check that failed, a library that does not load or lacks a routine, a routine
-     that crashed, a file or folder that could not be read, or output that could not be
-     written
+     that crashed or did not report its result (an output left unwritten, ISTAT not 1),
+     a library that crashed while loading, a file or folder that could not be read, or
+     output that could not be written
   2  a mistake in the command line (an unknown option, a missing value, a field that is
      not a number)
+  3  the library called exit() while it was being loaded
 )";
 
 const char kCheckHelp[] = R"(Usage: vk38if check [--library PATH] [--vectors DIR] [--strict] [--json]
@@ -103,7 +115,10 @@ the same way before anything runs, without a report.
 
 If a routine crashes, check prints on stderr which routine, which case and which library,
 as "vk38if check: VK38IF_PUGENTHM crashed (access violation) in case mixture_400; library
-PATH", and exits 1.
+PATH" ("stack overflow", "illegal instruction", ... for the other faults), and exits 1.
+A library that crashes while it is being loaded gives "vk38if check: the library crashed
+while loading (signal 11); library PATH" and status 1; one that calls exit() then gives
+"vk38if check: the library called exit() while loading; library PATH" and status 3.
 
 Options:
   --library PATH  the library to check (default: beside this program, then ../lib/)
@@ -116,7 +131,7 @@ Options:
 Exit status: 0 when everything matches, 1 when anything does not (or the library does
 not load, a name does not resolve, a vector file cannot be read, a routine crashes,
 the report cannot be written, or with --strict pow is not correctly rounded), 2 for a
-mistake in the command line.
+mistake in the command line, 3 when the library calls exit() while it is being loaded.
 )";
 
 const char kEvalHelp[] = R"(Usage: vk38if eval ROUTINE [OPTIONS]
@@ -124,6 +139,15 @@ const char kEvalHelp[] = R"(Usage: vk38if eval ROUTINE [OPTIONS]
 Calls one routine of the library once, as a host does, and prints each result in the
 shortest decimal that reads back as the same double, with its unit. Only the routine
 called needs to be exported.
+
+Only what the routine reported is printed. YOUT starts as a signalling NaN that no
+arithmetic gives, and ISTAT as -7; every routine of this library writes its outputs and
+stores 1 in ISTAT. An output still holding the pattern, or ISTAT other than 1, prints
+no value but one line on stderr, as
+  vk38if eval: VK38IF_PUGVISC failed: it left YOUT(1) and ISTAT unwritten
+  vk38if eval: VK38IF_PUGVISC failed: it stored 0 in ISTAT, not 1
+and exit status 1; with --json the object has "outputs": null, "istat" as stored (null
+when unwritten) and "failure" with the same words.
 
 ROUTINE (the export names are accepted too):
   molar-mass       VK38IF_PUAVMOLW  mean molar mass, g/mol          needs --z
@@ -145,6 +169,10 @@ Options:
   --library PATH      the library to load (default: beside this program, then ../lib/)
   -h, --help          this help
 
+Exit status: 0 when the routine reported its results, 1 when it did not (or crashed, or
+the library does not load or lacks the routine), 2 for a mistake in the command line,
+3 when the library calls exit() while it is being loaded.
+
 Example:
   vk38if eval enthalpy --T 500 --z 0.12,0.10,0.75,0.03
 )";
@@ -156,7 +184,11 @@ START + k * STEP (each formed in double arithmetic from k), k = 0, 1, ..., up to
 (included when it falls on the grid), as aligned columns, or with --csv as comma-separated
 values under the header
 T_K,molar_mass_g_per_mol,enthalpy_kJ_per_mol,viscosity_Pa_s.
-Numbers are the shortest decimals that read back as the same doubles.
+Numbers are the shortest decimals that read back as the same doubles. A call that does
+not report its result (its output left unwritten, or ISTAT not 1, as in eval) ends the
+sweep with one line on stderr naming the routine and the temperature, such as
+  vk38if sweep: VK38IF_PUAVMOLW failed at T = 300 K: it stored 0 in ISTAT, not 1
+no table, and exit status 1.
 
 Options:
   --T START:STOP:STEP  temperatures in K (STEP > 0), or a single temperature

@@ -2,6 +2,7 @@
 #include "library.h"
 
 #include "commands.h"
+#include "crash_guard.h"
 #include "files.h"
 #include "options.h"
 #include "system_text.h"
@@ -70,7 +71,10 @@ LoadedLibrary open_library(const Options &options) {
     l.error = why;
     return l;
   }
-  l.library = std::make_unique<host::Library>(l.path);
+  {
+    const LoadGuardScope guard(l.path.c_str());
+    l.library = std::make_unique<host::Library>(l.path);
+  }
   if (!l.library->loaded()) {
     l.error = l.library->error();
     l.library.reset();
@@ -167,8 +171,8 @@ LabelledFrame mixture_call(host::Routine r, double t, const std::vector<double> 
   c.iin_labels = {"NC, the number of mole fractions"};
   f.nout = 1;
   c.nout_label = "not read by this routine";
-  f.yout = {0.0};
-  f.istat = 0;
+  f.yout = {kUnwritten};
+  f.istat = host::kStatusPreset;
   c.outputs = 1;
   return c;
 }
@@ -194,14 +198,40 @@ LabelledFrame loading_call(const std::vector<double> &w, const double (&params)[
   f.nout = nout;
   c.nout_label = "outputs wanted; at most four are written";
   c.outputs = nout <= 0 ? 0 : nout < 4 ? static_cast<int>(nout) : 4;
-  f.yout.assign(static_cast<size_t>(c.outputs > 0 ? c.outputs : 1), 0.0);
-  f.istat = 0;
+  f.yout.assign(static_cast<size_t>(c.outputs > 0 ? c.outputs : 1), kUnwritten);
+  f.istat = host::kStatusPreset;
   return c;
 }
 
 std::vector<double> run(const host::Routines &routines, host::Routine r, LabelledFrame &call) {
   host::call(routines, r, call.frame);
   return std::vector<double>(call.frame.yout.begin(), call.frame.yout.begin() + call.outputs);
+}
+
+std::string unreported(const LabelledFrame &after) {
+  const host::Frame &f = after.frame;
+  std::vector<std::string> left;
+  for (int k = 0; k < after.outputs; ++k) {
+    if (host::same_bits(f.yout[static_cast<size_t>(k)], kUnwritten)) {
+      left.push_back("YOUT(" + std::to_string(k + 1) + ")");
+    }
+  }
+  std::string outputs;
+  if (left.size() > 1 && static_cast<int>(left.size()) == after.outputs) {
+    outputs = left.front() + " to " + left.back();
+  } else {
+    for (const std::string &name : left) outputs += (outputs.empty() ? "" : ", ") + name;
+  }
+  if (f.istat == host::kStatusPreset) {
+    return "it left " + (outputs.empty() ? "" : outputs + " and ") + "ISTAT unwritten";
+  }
+  std::string what;
+  if (!outputs.empty()) what = "it left " + outputs + " unwritten";
+  if (f.istat != 1) {
+    what += (what.empty() ? "it stored " : " and stored ") + std::to_string(f.istat) +
+            " in ISTAT, not 1";
+  }
+  return what;
 }
 
 }  // namespace vk38if::cli

@@ -75,8 +75,18 @@ LabelledFrame mixture_call(host::Routine r, double t, const std::vector<double> 
 LabelledFrame loading_call(const std::vector<double> &w, const double (&params)[4],
                            std::int64_t nout);
 
+// YOUT starts as this signalling NaN, which no arithmetic gives (an operation on a NaN gives
+// a quiet one), and ISTAT as host::kStatusPreset: what is still there after the call, the
+// routine did not write.
+inline const double kUnwritten = host::from_bits(0x7FF4DEADBEEF0042u);
+
 // Calls the routine on the frame; returns the outputs it wrote.
 std::vector<double> run(const host::Routines &routines, host::Routine r, LabelledFrame &call);
+
+// What the routine failed to report in a call: "" when every output was written and ISTAT is
+// 1 (which every routine of this library stores), else "it left YOUT(1) and ISTAT unwritten",
+// "it stored 0 in ISTAT, not 1", ...
+std::string unreported(const LabelledFrame &after);
 
 
 }  // namespace vk38if::cli

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "crash_guard.h"
 #include "library.h"
 #include "options.h"
 #include "output.h"
@@ -50,7 +51,10 @@ int dispatch(const std::string &command, const std::vector<std::string> &args) {
 int run(const std::vector<std::string> &argv) {
   const std::string command = argv.size() > 1 ? argv[1] : "";
   const std::vector<std::string> args(argv.begin() + (argv.size() > 1 ? 2 : 1), argv.end());
-  const std::string who = command.empty() || command[0] == '-' ? "vk38if" : "vk38if " + command;
+  // Static: the crash guard names the command in its messages until the process ends.
+  static std::string who;
+  who = command.empty() || command[0] == '-' ? "vk38if" : "vk38if " + command;
+  install_crash_guard(who.c_str(), "");
   try {
     const int status = dispatch(command, args);
     finish_stdout();

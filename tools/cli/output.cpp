@@ -32,7 +32,54 @@ bool write_console(std::FILE *stream, std::string_view text) {
 }
 #endif
 
-bool write(std::FILE *stream, std::string_view text) {
+// The length of the UTF-8 sequence at the start of s (1 to 4), or 0 when it is not one: an
+// overlong form, a surrogate, a value beyond U+10FFFF, a stray or missing continuation byte.
+size_t utf8_sequence(std::string_view s) {
+  const auto byte = [&s](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char b = byte(0);
+  if (b < 0x80) return 1;
+  size_t n = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3;
+    if (b == 0xE0) low = 0xA0;
+    if (b == 0xED) high = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4;
+    if (b == 0xF0) low = 0x90;
+    if (b == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (s.size() < n || byte(1) < low || byte(1) > high) return 0;
+  for (size_t k = 2; k < n; ++k) {
+    if (byte(k) < 0x80 || byte(k) > 0xBF) return 0;
+  }
+  return n;
+}
+
+// Text with every byte that is not part of a UTF-8 sequence replaced by U+FFFD, as the JSON
+// reports have it: a file name or an argument may hold any bytes.
+std::string valid_utf8(std::string_view text) {
+  std::string s;
+  s.reserve(text.size());
+  while (!text.empty()) {
+    const size_t n = utf8_sequence(text);
+    if (n == 0) {
+      s += "\xEF\xBF\xBD";
+      text.remove_prefix(1);
+    } else {
+      s.append(text.data(), n);
+      text.remove_prefix(n);
+    }
+  }
+  return s;
+}
+
+bool write(std::FILE *stream, std::string_view raw) {
+  const std::string text = valid_utf8(raw);
 #if defined(_WIN32)
   if (write_console(stream, text)) return true;
 #endif

@@ -63,8 +63,18 @@ int run_sweep(const std::vector<std::string> &args) {
     for (Routine r : columns) {
       LabelledFrame call = mixture_call(r, t, z);
       const std::string case_name = "T = " + row[0] + " K";
-      CrashGuardScope guard(host::export_name(r), case_name.c_str());
-      row.push_back(shortest(run(lib.routines, r, call)[0]));
+      std::vector<double> y;
+      {
+        CrashGuardScope guard(host::export_name(r), case_name.c_str());
+        y = run(lib.routines, r, call);
+      }
+      // The first call that does not report its result ends the sweep: no table is printed.
+      if (const std::string failure = unreported(call); !failure.empty()) {
+        err(std::string("vk38if sweep: ") + host::export_name(r) + " failed at " + case_name +
+            ": " + failure + "\n");
+        return 1;
+      }
+      row.push_back(shortest(y[0]));
     }
     rows.push_back(row);
   }

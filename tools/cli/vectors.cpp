@@ -30,8 +30,9 @@ void read_file(VectorFile &file) {
   file.reason = read_regular_file(file.path, kMaxVectorFileBytes, &text);
   if (!file.reason.empty()) return;
   std::string error;
-  std::vector<host::VectorRow> rows =
-      host::parse_vector_text(text, file.routine, file.name, &error);
+  // A file at the size limit holds half a million rows: they are kept as the 64-bit words of
+  // their fields, and each becomes a case only while it is checked.
+  host::VectorTable rows = host::parse_vector_table(text, file.routine, file.name, &error);
   if (!error.empty()) {
     // The parser's message begins with the file name; the report names the file already.
     const std::string prefix = file.name + ":";
@@ -41,7 +42,7 @@ void read_file(VectorFile &file) {
   }
   file.read = true;
   file.rows = static_cast<std::int64_t>(rows.size());
-  file.row_values = std::move(rows);
+  file.table = std::move(rows);
 }
 
 }  // namespace

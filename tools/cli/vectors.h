@@ -21,7 +21,7 @@ struct VectorFile {
   bool read = false;
   std::int64_t rows = 0;
   std::string reason;    // why it was not read, "" when it was
-  std::vector<host::VectorRow> row_values;  // the rows read, in file order
+  host::VectorTable table;  // the rows read, in file order, held as their fields' bits
 };
 
 struct VectorSet {

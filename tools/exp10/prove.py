@@ -5,6 +5,8 @@
       [--viscosity N] [--search N] [--jobs J] [--hard-file hard.txt]
   python3 tools/exp10/prove.py --eval ... --ci-sample --hard-from hard.txt \
       > tests/exp10/oracle_cases.txt
+  python3 tools/exp10/prove.py --eval ... --subnormal-sample N --hard K \
+      >> tests/exp10/oracle_cases.txt
 
 Input sets: random doubles over the whole input range (uniform on [-330, 309], log-uniform
 magnitudes from 2^-64 to 2^9 of either sign, and raw bit patterns), exponents of the
@@ -69,7 +71,8 @@ def round_to_double(man, exp):
 
 
 def oracle(x):
-    """(correctly rounded 10^x, the oracle's value as an mpf or None for special inputs)."""
+    """(correctly rounded 10^x, the oracle's value as an mpf or None for special inputs).
+    A NaN has no value to round: see quieted()."""
     if math.isnan(x):
         return math.nan, None
     if x > 400:
@@ -89,6 +92,25 @@ def oracle(x):
         if bits(a) == bits(b):
             return a, v
     raise RuntimeError(f"oracle undecided at 2000 bits for {x!r}")
+
+
+QUIET_BIT = 1 << 51
+
+
+def quieted(b):
+    """The bits of 10^x for a NaN x of bits b: b with its quiet bit set, sign and payload kept,
+    as every IEEE 754 operation returns a NaN operand (worked on bits: a float may lose a
+    signalling NaN's payload on the way)."""
+    return b | QUIET_BIT
+
+
+# Quiet and signalling NaNs of both signs, with payloads.
+NAN_BITS = (0x7FF8000000000000, 0xFFF8000000000000, 0x7FF0000000000001, 0xFFF0000000000001,
+            0x7FF4000000000000, 0x7FFC0000DEADBEEF, 0xFFF7FFFFFFFFFFFF, 0x7FFFFFFFFFFFFFFF)
+
+# The integer path's subnormal branch (results below 2^-1022, x below about -307.65), with the
+# stretch just under the least normal, where the most fraction bits are kept, searched apart.
+SUBNORMAL_RANGES = ((-307.75, -307.65), (-323.7, -307.65))
 
 
 def midpoint_distance(v):
@@ -200,9 +222,8 @@ def boundary_inputs():
     return xs
 
 
-def search_inputs(driver, n, jobs):
+def search_inputs(driver, n, jobs, ranges=((-330.0, 309.0), (-4.0, 4.0), (-1.0, 5.0), (-3.0, 1.5))):
     """Inputs that the double and the integer path leave undecided, from n random doubles over each range."""
-    ranges = [(-330.0, 309.0), (-4.0, 4.0), (-1.0, 5.0), (-3.0, 1.5)]
     procs = []
     per = max(1, n // (len(ranges) * jobs))
     for ri, (lo, hi) in enumerate(ranges):
@@ -300,6 +321,25 @@ def ci_sample(driver, jobs, hard):
         print(f"{bits(x):016x} {bits(want):016x}")
 
 
+def subnormal_and_nan_sample(driver, n, count, jobs):
+    """Rows appended to the oracle cases: the NaNs of NAN_BITS, and the count inputs of the
+    subnormal branch nearest to a midpoint among those that the integer path leaves undecided
+    in n random doubles over each of SUBNORMAL_RANGES."""
+    found = search_inputs(driver, n, jobs, SUBNORMAL_RANGES)
+    hard = hardest(found, count, jobs)
+    print(f"# Appended by: python3 tools/exp10/prove.py --eval build/linux/bin/exp10_eval "
+          f"--subnormal-sample {n} --hard {count} >> tests/exp10/oracle_cases.txt")
+    print("# NaNs, quiet and signalling, of both signs: the input with its quiet bit set.")
+    for b in NAN_BITS:
+        print(f"{b:016x} {quieted(b):016x}")
+    print(f"# The {len(hard)} inputs of the subnormal branch nearest a midpoint, of the "
+          f"{len(found)} that the integer path left undecided in {n} random doubles over each of "
+          + ", ".join(f"[{lo}, {hi})" for lo, hi in SUBNORMAL_RANGES) + ".")
+    for _, x in hard:
+        want, _ = oracle(x)
+        print(f"{bits(x):016x} {bits(want):016x}")
+
+
 def main():
     parser = argparse.ArgumentParser(description="Proof run of exp10 against a 320-bit oracle")
     parser.add_argument("--eval", required=True, help="the exp10_eval driver")
@@ -313,7 +353,14 @@ def main():
     parser.add_argument("--hard-file", help="write the hardest cases found to this file")
     parser.add_argument("--hard-from", help="--ci-sample: take the hardest cases from this file "
                                             "(a --hard-file of an earlier run) and search none")
+    parser.add_argument("--subnormal-sample", type=int, metavar="N",
+                        help="print the NaN rows and the --hard inputs of the subnormal branch "
+                             "nearest a midpoint, from N random doubles over each of its ranges")
     args = parser.parse_args()
+
+    if args.subnormal_sample:
+        subnormal_and_nan_sample(args.eval, args.subnormal_sample, args.hard, args.jobs)
+        return 0
 
     if args.ci_sample and args.hard_from:
         with open(args.hard_from, encoding="utf-8") as f:

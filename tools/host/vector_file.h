@@ -1,5 +1,6 @@
 // vector_file.h: reads the bulk test vectors of tests/vectors/ (one text file per routine)
-// into rows, and turns a row into the host call frame and the YOUT expected after the call.
+// into rows, or into a compact table of them (VectorTable, for files of hundreds of thousands
+// of rows), and turns a row into the host call frame and the YOUT expected after the call.
 //
 // File format. Lines starting with '#' are the header, blank lines are ignored, every other
 // line is a data row of fields separated by single spaces: counts (NC, NOUT, L) in signed
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "double_bits.h"
@@ -150,29 +152,86 @@ inline bool parse_bits(const std::string &s, double *out) {
   return true;
 }
 
-// Parses one data row; returns "" or what is wrong with it.
-inline std::string parse_row(const std::string &line, Routine r, VectorRow *row) {
-  const bool loading = r == Routine::kInverseLoading;
-  const size_t want = loading                       ? 14
-                      : r == Routine::kMolarMass    ? 8
-                      : r == Routine::kEnthalpy     ? 9
-                                                    : 21;
-  // One field more than a row has shows that it has too many.
-  const std::vector<std::string> f = split_fields(line, want + 1);
-  if (f.size() != want) {
-    return "expected " + std::to_string(want) + " fields separated by single spaces, found " +
-           (f.size() > want ? std::string("more") : std::to_string(f.size()));
+// The fields of a data row as text, checked as they are read. With a record, each field read
+// is appended to it as a 64-bit word: a count as its two's complement, a double as its bits,
+// a '-' as 0.
+class TextFields {
+ public:
+  TextFields(std::vector<std::string> fields, std::vector<std::uint64_t> *record)
+      : fields_(std::move(fields)), record_(record) {}
+  size_t read() const { return k_; }                        // fields read so far
+  const std::string &last() const { return fields_[k_ - 1]; }  // the field read last
+  bool count(std::int64_t *out) {
+    if (!parse_count(fields_[k_++], out)) return false;
+    keep(static_cast<std::uint64_t>(*out));
+    return true;
   }
-  size_t k = 0;
+  bool real(double *out) {
+    if (!parse_bits(fields_[k_++], out)) return false;
+    keep(bits_of(*out));
+    return true;
+  }
+  bool dash() {
+    if (fields_[k_++] != "-") return false;
+    keep(0);
+    return true;
+  }
+
+ private:
+  void keep(std::uint64_t word) {
+    if (record_) record_->push_back(word);
+  }
+  std::vector<std::string> fields_;
+  std::vector<std::uint64_t> *record_;
+  size_t k_ = 0;
+};
+
+// The fields of a row as TextFields recorded them, from a row that parsed: nothing fails.
+class RecordedFields {
+ public:
+  explicit RecordedFields(const std::uint64_t *words) : words_(words) {}
+  size_t read() const { return k_; }
+  const std::string &last() const {
+    static const std::string none;
+    return none;
+  }
+  bool count(std::int64_t *out) {
+    *out = static_cast<std::int64_t>(words_[k_++]);
+    return true;
+  }
+  bool real(double *out) {
+    *out = from_bits(words_[k_++]);
+    return true;
+  }
+  bool dash() {
+    ++k_;
+    return true;
+  }
+
+ private:
+  const std::uint64_t *words_;
+  size_t k_ = 0;
+};
+
+// Fields in a data row of a routine's file.
+inline size_t fields_of(Routine r) {
+  return r == Routine::kInverseLoading ? 14
+         : r == Routine::kMolarMass    ? 8
+         : r == Routine::kEnthalpy     ? 9
+                                       : 21;
+}
+
+// Reads one data row's fields in their order into *row; returns "" or what is wrong with it.
+template <class Fields>
+std::string read_fields(Fields &f, Routine r, VectorRow *row) {
+  const bool loading = r == Routine::kInverseLoading;
   auto count = [&](std::int64_t *out, const char *what) -> std::string {
-    const std::string &s = f[k++];
-    return parse_count(s, out) ? "" : std::string(what) + " '" + s + "' is not a signed decimal";
+    return f.count(out) ? "" : std::string(what) + " '" + f.last() + "' is not a signed decimal";
   };
   auto real = [&](double *out) -> std::string {
-    const std::string &s = f[k++];
-    return parse_bits(s, out) ? ""
-                              : "field " + std::to_string(k) + " '" + s +
-                                    "' is not 16 lowercase hex digits";
+    return f.real(out) ? ""
+                       : "field " + std::to_string(f.read()) + " '" + f.last() +
+                             "' is not 16 lowercase hex digits";
   };
   std::string e;
   if (!loading) {
@@ -188,8 +247,8 @@ inline std::string parse_row(const std::string &line, Routine r, VectorRow *row)
       for (int i = 0; i < 4; ++i) {
         if (i < row->evaluated) {
           if (!(e = real(&column[i])).empty()) return e;
-        } else if (f[k++] != "-") {
-          return "field " + std::to_string(k) + " must be '-': NC " +
+        } else if (!f.dash()) {
+          return "field " + std::to_string(f.read()) + " must be '-': NC " +
                  std::to_string(row->count) + " leaves component " + std::to_string(i + 1) +
                  " unevaluated";
         }
@@ -213,7 +272,7 @@ inline std::string parse_row(const std::string &line, Routine r, VectorRow *row)
   for (int j = 0; j < 4; ++j) {
     if (j < row->written) {
       if (!(e = real(&row->y[j])).empty()) return e;
-    } else if (f[k++] != "-") {
+    } else if (!f.dash()) {
       return "y" + std::to_string(j + 1) + " must be '-': NOUT " + std::to_string(row->count) +
              " leaves it unwritten";
     }
@@ -221,24 +280,41 @@ inline std::string parse_row(const std::string &line, Routine r, VectorRow *row)
   return "";
 }
 
+// Parses one data row; returns "" or what is wrong with it. With a record, the row's fields
+// are appended to it as 64-bit words (TextFields).
+inline std::string parse_row(const std::string &line, Routine r, VectorRow *row,
+                             std::vector<std::uint64_t> *record = nullptr) {
+  const size_t want = fields_of(r);
+  // One field more than a row has shows that it has too many.
+  std::vector<std::string> f = split_fields(line, want + 1);
+  if (f.size() != want) {
+    return "expected " + std::to_string(want) + " fields separated by single spaces, found " +
+           (f.size() > want ? std::string("more") : std::to_string(f.size()));
+  }
+  TextFields fields(std::move(f), record);
+  return read_fields(fields, r, row);
+}
+
 }  // namespace vector_file_detail
 
 // Longer than any row can be; a longer line is refused before it is split.
 inline constexpr size_t kMaxVectorLine = 4096;
 
-// Parses the text of a vector file; name is used in messages. On failure returns no rows and
-// sets *error (if given) to "name:line: message".
-inline std::vector<VectorRow> parse_vector_text(const std::string &text, Routine r,
-                                                const std::string &name, std::string *error) {
+// Goes through the text of a vector file line by line, checks the header, and hands each data
+// row to on_row(line number, line), which returns "" or what is wrong with the row. name is
+// used in messages. Returns false with *error (if given) set to "name:line: message".
+template <class OnRow>
+bool for_each_vector_row(const std::string &text, Routine r, const std::string &name,
+                         std::string *error, OnRow on_row) {
   namespace d = vector_file_detail;
-  std::vector<VectorRow> rows;
   bool routine_seen = false;
   bool columns_seen = false;
   std::int64_t declared_rows = -1;
+  std::int64_t rows = 0;
   std::int64_t line_number = 0;
   auto fail = [&](std::int64_t at, const std::string &message) {
     if (error) *error = name + ":" + std::to_string(at) + ": " + message;
-    return std::vector<VectorRow>{};
+    return false;
   };
   auto too_long = [&] {
     return fail(line_number,
@@ -283,22 +359,85 @@ inline std::vector<VectorRow> parse_vector_text(const std::string &text, Routine
       }
       continue;
     }
-    VectorRow row;
-    row.routine = r;
-    row.line = line_number;
-    row.text = line;
-    const std::string wrong = d::parse_row(line, r, &row);
+    const std::string wrong = on_row(line_number, line);
     if (!wrong.empty()) return fail(line_number, wrong);
-    rows.push_back(std::move(row));
+    ++rows;
   }
   if (!routine_seen) return fail(line_number, "no '# routine' line in the header");
   if (!columns_seen) return fail(line_number, "no '# columns' line in the header");
-  if (declared_rows >= 0 && static_cast<std::int64_t>(rows.size()) != declared_rows) {
+  if (declared_rows >= 0 && rows != declared_rows) {
     return fail(line_number, "the header declares " + std::to_string(declared_rows) +
-                                 " rows, the file holds " + std::to_string(rows.size()));
+                                 " rows, the file holds " + std::to_string(rows));
   }
   if (error) error->clear();
+  return true;
+}
+
+// Parses the text of a vector file; name is used in messages. On failure returns no rows and
+// sets *error (if given) to "name:line: message".
+inline std::vector<VectorRow> parse_vector_text(const std::string &text, Routine r,
+                                                const std::string &name, std::string *error) {
+  std::vector<VectorRow> rows;
+  const bool parsed = for_each_vector_row(
+      text, r, name, error, [&](std::int64_t line_number, const std::string &line) {
+        VectorRow row;
+        row.routine = r;
+        row.line = line_number;
+        row.text = line;
+        std::string wrong = vector_file_detail::parse_row(line, r, &row);
+        if (wrong.empty()) rows.push_back(std::move(row));
+        return wrong;
+      });
+  if (!parsed) return {};
   return rows;
+}
+
+// The rows of a vector file held compactly, for a file of hundreds of thousands of rows: each
+// row as its line number and the 64-bit words of its fields (TextFields), 8 bytes a field,
+// where a VectorRow takes about 300 bytes and its text as much again. row(k) gives the
+// VectorRow back, without its text.
+class VectorTable {
+ public:
+  explicit VectorTable(Routine r = Routine::kMolarMass)
+      : routine_(r), stride_(1 + vector_file_detail::fields_of(r)) {}
+  Routine routine() const { return routine_; }
+  size_t size() const { return words_.size() / stride_; }
+  VectorRow row(size_t k) const {
+    const std::uint64_t *w = &words_[k * stride_];
+    VectorRow row;
+    row.routine = routine_;
+    row.line = static_cast<std::int64_t>(w[0]);
+    vector_file_detail::RecordedFields fields(w + 1);
+    vector_file_detail::read_fields(fields, routine_, &row);
+    return row;
+  }
+
+ private:
+  friend VectorTable parse_vector_table(const std::string &, Routine, const std::string &,
+                                        std::string *);
+  Routine routine_;
+  size_t stride_;
+  std::vector<std::uint64_t> words_;
+};
+
+// Parses the text of a vector file into a VectorTable; as parse_vector_text otherwise.
+inline VectorTable parse_vector_table(const std::string &text, Routine r,
+                                      const std::string &name, std::string *error) {
+  VectorTable table(r);
+  // Room for one row a line, so that the words are never copied to grow.
+  table.words_.reserve(table.stride_ *
+                       static_cast<size_t>(std::count(text.begin(), text.end(), '\n') + 1));
+  const bool parsed = for_each_vector_row(
+      text, r, name, error, [&](std::int64_t line_number, const std::string &line) {
+        const size_t at = table.words_.size();
+        table.words_.push_back(static_cast<std::uint64_t>(line_number));
+        VectorRow row;
+        std::string wrong = vector_file_detail::parse_row(line, r, &row, &table.words_);
+        if (!wrong.empty()) table.words_.resize(at);
+        return wrong;
+      });
+  if (!parsed) return VectorTable(r);
+  return table;
 }
 
 // Reads and parses a vector file. On failure returns no rows and sets *error.

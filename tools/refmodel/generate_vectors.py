@@ -20,6 +20,7 @@ library's faults from the C runtime's.
 """
 
 import argparse
+import itertools
 import math
 import os
 import random
@@ -27,6 +28,7 @@ import struct
 import sys
 
 import vk38if_model as model
+from last_bit_rows import ROWS as LAST_BIT_ROWS
 
 COMMAND = "python3 tools/refmodel/generate_vectors.py --out tests/vectors"
 SEED = 38
@@ -197,30 +199,51 @@ def header(routine, columns, rows, extra=()):
     return lines
 
 
-def mixture_file(routine, columns, seed, evaluate, with_temperature=True, notes=(),
+LAST_BIT_NOTE = ("the final {} row(s) show a wrong last bit in one constant each"
+                 " (tools/refmodel/last_bit_rows.py, found by last_bit_witnesses.py)")
+
+
+def last_bit_cases(name):
+    """The rows of last_bit_rows.py for one routine, as the generator's cases."""
+    h = float.fromhex
+    for row in LAST_BIT_ROWS[name]:
+        if name == "inverse_loading":
+            nout, ld, w, p = row
+            yield nout, ld, [h(x) for x in w], [h(x) for x in p]
+        elif name == "molar_mass":
+            nc, z = row
+            yield nc, 0.0, [h(x) for x in z]
+        else:
+            nc, t, z = row
+            yield nc, h(t), [h(x) for x in z]
+
+
+def mixture_file(routine, name, columns, seed, evaluate, with_temperature=True, notes=(),
                  more_fields=None):
     """The lines of a single-output routine's file; evaluate(nc, T, z) gives the result, and
     more_fields(nc, T), if given, the fields that follow it."""
     draw = Draw(seed)
     rows = []
-    for nc, t, z in mixture_cases(draw, with_temperature):
-        if len(rows) == ROWS:
-            break
+    cases = itertools.chain(itertools.islice(mixture_cases(draw, with_temperature), ROWS),
+                            last_bit_cases(name))
+    for nc, t, z in cases:
         inputs = ([field(t)] if with_temperature else []) + [field(x) for x in z]
         fields = [str(nc)] + inputs + [output_field(evaluate(nc, t, z))]
         if more_fields:
             fields += more_fields(nc, t)
         rows.append(" ".join(fields))
+    if LAST_BIT_ROWS[name]:
+        notes = list(notes) + [LAST_BIT_NOTE.format(len(LAST_BIT_ROWS[name]))]
     return header(routine, columns, len(rows), notes) + rows
 
 
 def molar_mass_file():
-    return mixture_file("VK38IF_PUAVMOLW", "NC z1 z2 z3 z4 z5 z6 M", SEED * 10 + 1,
+    return mixture_file("VK38IF_PUAVMOLW", "molar_mass", "NC z1 z2 z3 z4 z5 z6 M", SEED * 10 + 1,
                         lambda nc, t, z: model.molar_mass(nc, z), with_temperature=False)
 
 
 def enthalpy_file():
-    return mixture_file("VK38IF_PUGENTHM", "NC T z1 z2 z3 z4 z5 z6 H", SEED * 10 + 2,
+    return mixture_file("VK38IF_PUGENTHM", "enthalpy", "NC T z1 z2 z3 z4 z5 z6 H", SEED * 10 + 2,
                         lambda nc, t, z: model.enthalpy(nc, t, z))
 
 
@@ -248,7 +271,7 @@ def viscosity_powers(nc, t):
 
 
 def viscosity_file():
-    return mixture_file("VK38IF_PUGVISC",
+    return mixture_file("VK38IF_PUGVISC", "viscosity",
                         "NC T z1 z2 z3 z4 z5 z6 V e1 e2 e3 e4 p1 p2 p3 p4 o1 o2 o3 o4",
                         SEED * 10 + 3, model.viscosity, notes=VISCOSITY_NOTES,
                         more_fields=viscosity_powers)
@@ -257,15 +280,17 @@ def viscosity_file():
 def inverse_loading_file():
     draw = Draw(SEED * 10 + 4)
     rows = []
-    for nout, ld, w, p in loading_cases(draw):
-        if len(rows) == ROWS:
-            break
+    cases = itertools.chain(itertools.islice(loading_cases(draw), ROWS),
+                            last_bit_cases("inverse_loading"))
+    for nout, ld, w, p in cases:
         y = model.inverse_loading(nout, w, p)
         outputs = [output_field(y[k]) if k < len(y) else "-" for k in range(4)]
         rows.append(" ".join([str(nout), str(ld)] + [field(x) for x in w + p] + outputs))
     columns = "NOUT L w1 w2 w3 w4 a1 b1 a2 b2 y1 y2 y3 y4"
-    return header("VK38IF_PUGISOW", columns, len(rows),
-                  ["y is '-' where the routine writes no output"]) + rows
+    notes = ["y is '-' where the routine writes no output"]
+    if LAST_BIT_ROWS["inverse_loading"]:
+        notes.append(LAST_BIT_NOTE.format(len(LAST_BIT_ROWS["inverse_loading"])))
+    return header("VK38IF_PUGISOW", columns, len(rows), notes) + rows
 
 
 FILES = {

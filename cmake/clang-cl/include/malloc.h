@@ -1,5 +1,6 @@
-// <malloc.h> for the clang-cl cross-build: names _mm_malloc, so that clang's <mm_malloc.h>
-// (pulled in by the SSE2 intrinsics) defines no allocating functions. The library allocates
-// nothing, and a call to _mm_malloc stays a compile error.
+// <malloc.h> for the clang-cl cross-build: the aligned allocation clang's own <mm_malloc.h>
+// names. Declarations only, never called, never imported.
 #pragma once
-#define _mm_malloc _mm_malloc
+#include <stdlib.h>
+extern "C" void *_aligned_malloc(size_t size, size_t alignment);
+extern "C" void _aligned_free(void *block);

@@ -1,4 +1,7 @@
-// <stdlib.h> for the clang-cl cross-build: only what clang's <mm_malloc.h> needs (size_t). The
-// SSE2 intrinsics of src/props/exp10_lanes.h pull that header in; the library allocates nothing.
+// <stdlib.h> for the clang-cl cross-build: what clang's own <mm_malloc.h> (pulled in by the
+// SSE2 intrinsics of the exact viscosity) names. Declarations only: the library calls none
+// of them, so none is imported.
 #pragma once
-#include <stddef.h>
+typedef __SIZE_TYPE__ size_t;
+extern "C" void *malloc(size_t size);
+extern "C" void free(void *block);

@@ -1,0 +1,84 @@
+/* vk38if_arrays.h: one vk38if routine over N states in one call, from the vk38if_arrays library
+ * (libvk38if_arrays.so.1, vk38if_arrays.dll).
+ *
+ * Each function takes the routine itself, as resolved by name in the vk38if library that the
+ * caller loaded (dlsym, GetProcAddress, or the linked symbol), and calls it once per state with
+ * a host call frame of its own on the stack, laid out as a host lays it out: so every result is
+ * that library's own bits, whichever build it is. It keeps nothing between calls, allocates
+ * nothing and starts no thread: calls from several threads may run at once as long as they
+ * write to different output arrays.
+ *
+ * Arrays are contiguous doubles; a count, a stride or a width is an int64_t counted in
+ * elements, not bytes. State k (0-based) reads
+ *   T     t[k * t_stride]                     (t_stride 0: one T for all states)
+ *   z, w  z[k * z_stride + i], i < min(nc, 4) (z_stride 0: one composition for all states)
+ *   P     p[0..3] = a1, b1, a2, b2            (the same for every state)
+ * and writes
+ *   out[k] (one value per state), or out[k * out_stride + j], j < min(nout, 4) for the
+ *   inverse loading; nothing else is written, and nothing outside these elements is read.
+ *
+ * Return value: the number of states whose ISTAT was not 1 after the call (0 from vk38if, whose
+ * routines store 1 on every call), or, before any state is evaluated and with nothing written,
+ * one of the negative VK38IF_ARRAYS_* statuses below. n = 0 evaluates nothing and returns 0.
+ */
+#ifndef VK38IF_ARRAYS_H
+#define VK38IF_ARRAYS_H
+
+#include <stdint.h>
+
+#include "vk38if.h"
+
+#if defined(_WIN32)
+#  if defined(VK38IF_ARRAYS_BUILDING)
+#    define VK38IF_ARRAYS_API __declspec(dllexport)
+#  else
+#    define VK38IF_ARRAYS_API __declspec(dllimport)
+#  endif
+#else
+#  define VK38IF_ARRAYS_API __attribute__((visibility("default")))
+#endif
+
+/* Refusals: nothing was read or written. */
+#define VK38IF_ARRAYS_NULL_POINTER (-1)     /* the routine or an array is NULL */
+#define VK38IF_ARRAYS_NEGATIVE_COUNT (-2)   /* n < 0 */
+#define VK38IF_ARRAYS_BAD_STRIDE (-3)       /* a stride < 0, or out_stride < min(nout, 4) */
+#define VK38IF_ARRAYS_TOO_FEW_LOADINGS (-4) /* nout reads more loadings than nw per state */
+#define VK38IF_ARRAYS_TOO_LARGE (-5)        /* the last element's index overflows an offset */
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Mean molar mass, g/mol, of n compositions z of nc mole fractions (CO2, H2O, N2, O2); routine
+ * is VK38IF_PUAVMOLW. IIN(1) = nc as given (nc <= 0 gives +0.0, above 4 is taken as 4). */
+VK38IF_ARRAYS_API int64_t vk38if_molar_mass_many(vk38if_routine7 routine, int64_t n,
+                                                 const double *z, int64_t z_stride, int64_t nc,
+                                                 double *out);
+
+/* Molar enthalpy relative to 273.15 K, kJ/mol, at n temperatures T in K; routine is
+ * VK38IF_PUGENTHM. */
+VK38IF_ARRAYS_API int64_t vk38if_enthalpy_many(vk38if_routine7 routine, int64_t n,
+                                               const double *t, int64_t t_stride,
+                                               const double *z, int64_t z_stride, int64_t nc,
+                                               double *out);
+
+/* Mixture viscosity, Pa s, at n temperatures T in K; routine is VK38IF_PUGVISC. */
+VK38IF_ARRAYS_API int64_t vk38if_viscosity_many(vk38if_routine7 routine, int64_t n,
+                                                const double *t, int64_t t_stride,
+                                                const double *z, int64_t z_stride, int64_t nc,
+                                                double *out);
+
+/* Gas-side values in equilibrium with n rows of nw loadings w; routine is VK38IF_PUGISOW.
+ * NOUT = nout for every state; state k's min(nout, 4) values (none for nout <= 0) go to
+ * out[k * out_stride ...]. The routine reads 2 loadings for nout 1 and 2, 3 for nout 3, 4 for
+ * nout >= 4: more than nw is refused. */
+VK38IF_ARRAYS_API int64_t vk38if_inverse_loading_many(vk38if_routine11 routine, int64_t n,
+                                                      const double *w, int64_t w_stride,
+                                                      int64_t nw, const double *p, int64_t nout,
+                                                      double *out, int64_t out_stride);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VK38IF_ARRAYS_H */

@@ -1,0 +1,137 @@
+// arrays.cpp: one vk38if routine over many states. Each state gets a host call frame on the
+// stack, laid out as a host lays it out (inputs copied into XIN, 1-based positions, the count
+// in IIN), and one call of the routine that the caller resolved in its own vk38if library; the
+// output position moves along the caller's output array, so each result is stored by the
+// routine itself, straight where it belongs.
+#include "vk38if_arrays.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr std::int64_t kComponents = 4;
+// The largest element index whose byte offset still fits in an int64_t.
+constexpr std::int64_t kLargestIndex = INT64_MAX / static_cast<std::int64_t>(sizeof(double));
+
+// The number of elements of a row that the routine reads: a count limited to 0..4, as the
+// routines limit NC.
+std::int64_t used(std::int64_t count) {
+  if (count <= 0) return 0;
+  return count < kComponents ? count : kComponents;
+}
+
+// Copies the first `count` (0 to 4) elements of a row, one store each: no loop that a compiler
+// could turn into a call of the C runtime's memcpy, which the library does not import.
+void copy_row(const double *from, std::int64_t count, double *to) {
+  if (count > 0) to[0] = from[0];
+  if (count > 1) to[1] = from[1];
+  if (count > 2) to[2] = from[2];
+  if (count > 3) to[3] = from[3];
+}
+
+// Whether element (n - 1) * stride + width - 1 has an index below kLargestIndex; n > 0.
+bool addressable(std::int64_t n, std::int64_t stride, std::int64_t width) {
+  if (width > kLargestIndex) return false;
+  if (stride == 0 || n == 1) return true;
+  return (n - 1) <= (kLargestIndex - width) / stride;
+}
+
+// The checks shared by every function, in the order of the statuses' numbers.
+std::int64_t refusal(bool any_null, std::int64_t n, bool any_negative_stride) {
+  if (any_null) return VK38IF_ARRAYS_NULL_POINTER;
+  if (n < 0) return VK38IF_ARRAYS_NEGATIVE_COUNT;
+  if (any_negative_stride) return VK38IF_ARRAYS_BAD_STRIDE;
+  return 0;
+}
+
+// The frame of the molar mass, the enthalpy and the viscosity: XIN = (T, an unused real input,
+// z(1..4)); real input 1 at XIN(1), 2 at XIN(2), 3 at XIN(3). The molar mass has z as real
+// input 1, at XIN(3). One frame serves every state; only what changes is copied again.
+std::int64_t mixture(vk38if_routine7 routine, std::int64_t n, const double *t,
+                     std::int64_t t_stride, bool with_temperature, const double *z,
+                     std::int64_t z_stride, std::int64_t nc, double *out) {
+  const std::int64_t status =
+      refusal(!routine || (with_temperature && !t) || !z || !out, n, t_stride < 0 || z_stride < 0);
+  if (status != 0) return status;
+  if (n == 0) return 0;
+  const std::int64_t width = used(nc);
+  if (!addressable(n, z_stride, width) || !addressable(n, 1, 1) ||
+      (with_temperature && !addressable(n, t_stride, 1))) {
+    return VK38IF_ARRAYS_TOO_LARGE;
+  }
+  double xin[2 + kComponents] = {};
+  const std::int64_t iin[1] = {nc};
+  const std::int64_t nout = 1;
+  const std::int64_t ipxin_mixture[3] = {1, 2, 3};
+  const std::int64_t ipxin_z[1] = {3};
+  const std::int64_t *ipxin = with_temperature ? ipxin_mixture : ipxin_z;
+  std::int64_t bad_status = 0;
+  for (std::int64_t k = 0; k < n; ++k) {
+    if (with_temperature) xin[0] = t[k * t_stride];
+    if (k == 0 || z_stride != 0) copy_row(z + k * z_stride, width, xin + 2);
+    const std::int64_t ipyout[1] = {k + 1};
+    std::int64_t istat = 0;
+    routine(xin, iin, out, &nout, ipxin, ipyout, &istat);
+    if (istat != 1) ++bad_status;
+  }
+  return bad_status;
+}
+
+}  // namespace
+
+extern "C" {
+
+VK38IF_ARRAYS_API int64_t vk38if_molar_mass_many(vk38if_routine7 routine, int64_t n,
+                                                 const double *z, int64_t z_stride, int64_t nc,
+                                                 double *out) {
+  return mixture(routine, n, nullptr, 0, false, z, z_stride, nc, out);
+}
+
+VK38IF_ARRAYS_API int64_t vk38if_enthalpy_many(vk38if_routine7 routine, int64_t n,
+                                               const double *t, int64_t t_stride,
+                                               const double *z, int64_t z_stride, int64_t nc,
+                                               double *out) {
+  return mixture(routine, n, t, t_stride, true, z, z_stride, nc, out);
+}
+
+VK38IF_ARRAYS_API int64_t vk38if_viscosity_many(vk38if_routine7 routine, int64_t n,
+                                                const double *t, int64_t t_stride,
+                                                const double *z, int64_t z_stride, int64_t nc,
+                                                double *out) {
+  return mixture(routine, n, t, t_stride, true, z, z_stride, nc, out);
+}
+
+// XIN = (w(1..4), a1, b1, a2, b2): real input 3 (w) at XIN(1), 4 (P, column by column with
+// leading dimension IIN(2) = 2) at XIN(5); real inputs 1, 2 and 5 are never read. Argument
+// positions 8 to 11 carry nothing.
+VK38IF_ARRAYS_API int64_t vk38if_inverse_loading_many(vk38if_routine11 routine, int64_t n,
+                                                      const double *w, int64_t w_stride,
+                                                      int64_t nw, const double *p, int64_t nout,
+                                                      double *out, int64_t out_stride) {
+  const std::int64_t written = used(nout);
+  const std::int64_t status = refusal(!routine || !w || !p || !out, n,
+                                      w_stride < 0 || out_stride < written);
+  if (status != 0) return status;
+  // The loadings the routine reads: two for nout 1 and 2, then one per output.
+  const std::int64_t read = written == 0 ? 0 : (written < 2 ? 2 : written);
+  if (read > nw) return VK38IF_ARRAYS_TOO_FEW_LOADINGS;
+  if (n == 0) return 0;
+  if (!addressable(n, w_stride, read) || !addressable(n, out_stride, written)) {
+    return VK38IF_ARRAYS_TOO_LARGE;
+  }
+  double xin[2 * kComponents] = {};
+  copy_row(p, kComponents, xin + kComponents);
+  const std::int64_t iin[3] = {0, 2, 0};
+  const std::int64_t ipxin[5] = {1, 1, 1, kComponents + 1, 1};
+  std::int64_t bad_status = 0;
+  for (std::int64_t k = 0; k < n; ++k) {
+    if (k == 0 || w_stride != 0) copy_row(w + k * w_stride, read, xin);
+    const std::int64_t ipyout[1] = {k * out_stride + 1};
+    std::int64_t istat = 0;
+    routine(xin, iin, out, &nout, ipxin, ipyout, &istat, nullptr, nullptr, nullptr, nullptr);
+    if (istat != 1) ++bad_status;
+  }
+  return bad_status;
+}
+
+}  // extern "C"
