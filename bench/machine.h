@@ -1,5 +1,6 @@
 // machine.h: what the benchmark reports about the machine it runs on: the processor's name,
-// its physical core count, and the thread counts at which thread scaling is measured.
+// the CPUs this process may use and their physical cores, and the thread counts at which
+// thread scaling is measured.
 #ifndef VK38IF_BENCH_MACHINE_H
 #define VK38IF_BENCH_MACHINE_H
 
@@ -15,6 +16,9 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <sched.h>
+
+#include <cstdlib>
 #include <fstream>
 #endif
 
@@ -35,43 +39,73 @@ inline std::string cpu_model() {
   return first == std::string::npos ? "" : s.substr(first, last - first + 1);
 }
 
-inline unsigned logical_cpus() {
-  const unsigned n = std::thread::hardware_concurrency();
+// The logical CPUs this process may run on: its affinity mask (sched_getaffinity on Linux,
+// GetProcessAffinityMask on Windows), which taskset, a container or a job object may narrow
+// below the machine's count. Threads beyond it would only take turns.
+#if defined(_WIN32)
+inline DWORD_PTR usable_cpu_mask() {
+  DWORD_PTR process = 0, system = 0;
+  if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system)) return 0;
+  return process;
+}
+#endif
+
+inline unsigned usable_cpus() {
+  unsigned n = 0;
+#if defined(_WIN32)
+  for (DWORD_PTR mask = usable_cpu_mask(); mask != 0; mask &= mask - 1) ++n;
+#else
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) n = static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  if (n == 0) n = std::thread::hardware_concurrency();
   return n == 0 ? 1 : n;
 }
 
-// Cores, not hardware threads: distinct (physical id, core id) pairs of /proc/cpuinfo on Linux,
-// processor-core records on Windows; the logical CPU count where neither says.
+// Cores, not hardware threads, among the CPUs this process may use: distinct (physical id,
+// core id) pairs of its processors in /proc/cpuinfo on Linux, processor-core records that hold
+// one of its CPUs on Windows; the usable CPU count where neither says.
 inline unsigned physical_cores() {
   unsigned cores = 0;
 #if defined(_WIN32)
+  const DWORD_PTR usable = usable_cpu_mask();
   DWORD bytes = 0;
   GetLogicalProcessorInformation(nullptr, &bytes);
   std::vector<SYSTEM_LOGICAL_PROCESSOR_INFORMATION> info(
       bytes / sizeof(SYSTEM_LOGICAL_PROCESSOR_INFORMATION));
   if (!info.empty() && GetLogicalProcessorInformation(info.data(), &bytes)) {
-    for (const auto &entry : info) cores += entry.Relationship == RelationProcessorCore;
+    for (const auto &entry : info) {
+      cores += entry.Relationship == RelationProcessorCore && (entry.ProcessorMask & usable) != 0;
+    }
   }
 #else
+  cpu_set_t usable;
+  CPU_ZERO(&usable);
+  const bool have_mask = sched_getaffinity(0, sizeof usable, &usable) == 0;
   std::ifstream cpuinfo("/proc/cpuinfo");
   std::set<std::pair<std::string, std::string>> seen;
   std::string line, package;
+  int processor = -1;
   while (std::getline(cpuinfo, line)) {
     const auto colon = line.find(':');
     if (colon == std::string::npos) continue;
     const std::string key = line.substr(0, line.find_last_not_of(" \t", colon - 1) + 1);
     const std::string value = colon + 2 <= line.size() ? line.substr(colon + 2) : "";
+    if (key == "processor") processor = std::atoi(value.c_str());
     if (key == "physical id") package = value;
-    if (key == "core id") seen.insert({package, value});
+    const bool mine = !have_mask || (processor >= 0 && processor < CPU_SETSIZE &&
+                                     CPU_ISSET(processor, &usable));
+    if (key == "core id" && mine) seen.insert({package, value});
   }
   cores = static_cast<unsigned>(seen.size());
 #endif
-  return cores == 0 ? logical_cpus() : cores;
+  return cores == 0 ? usable_cpus() : cores;
 }
 
-// 1, 2, 4, ... below the logical CPU count, then the count itself.
+// 1, 2, 4, ... below the count of CPUs this process may use, then that count itself.
 inline std::vector<int> thread_counts() {
-  const int most = static_cast<int>(logical_cpus());
+  const int most = static_cast<int>(usable_cpus());
   std::vector<int> counts;
   for (int n = 1; n < most; n *= 2) counts.push_back(n);
   counts.push_back(most);

@@ -9,6 +9,7 @@
 #define VK38IF_BENCH_SUMMARY_H
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -53,8 +54,9 @@ inline constexpr const char *kChain = "enthalpy_chain";
 inline constexpr int kChainOperations = 12;
 // The inverse loading's four divisions (DivisionCalls in workload.h), throughput only.
 inline constexpr const char *kDivisions = "inverse_loading_divisions";
-// Thread scaling: calls per second at N threads at least this fraction of N times one thread's,
-// up to the physical core count. The floor's scaling is the machine's own.
+// Thread scaling: a routine's calls per second at N threads over N times one thread's, at least
+// this fraction of the same ratio of the frame floor (which shares nothing, so that its
+// scaling is the machine's own), up to the physical cores the process may use.
 inline constexpr double kLeastScaling = 0.9;
 inline constexpr const char *kScalingFloor = "frame_floor7";
 
@@ -76,7 +78,7 @@ class Summary {
                    std::string(mode) == "latency"
                        ? "each call's input waits for the previous call's result"
                        : "independent calls");
-      std::fprintf(out, "  %-21s %8s %9s %7s %-16s %8s %7s %s\n", "subject", "ns/call",
+      std::fprintf(out, "  %-21s %8s %9s %7s %-22s %8s %7s %s\n", "subject", "ns/call",
                    "floor ns", "/floor", "floor target", "peer ns", "/peer", "peer target");
       for (const FloorRow &f : kFloorRows) {
         const double ns = time(f.subject, mode);
@@ -89,23 +91,22 @@ class Summary {
         if (ns <= 0 || floor <= 0 || second < 0) continue;
         const double ratio = ns / (floor + second);
         const bool aim = r.aim_only_in && std::string(mode) == r.aim_only_in;
-        char floor_target[32];
-        std::snprintf(floor_target, sizeof floor_target, "%s %.2f %s", aim ? "aim" : "<=", r.most,
-                      ratio <= r.most ? "met" : "MISSED");
-        if (ratio > r.most && !aim) {
-          missed.push_back(std::string(r.label) + " " + mode + " /floor " + fixed(ratio) +
-                           " > " + fixed(r.most));
+        const bool floor_met = ratio <= r.most;
+        if (!floor_met && !aim) {
+          missed.push_back(std::string(r.label) + " " + mode + " /floor " + shown(ratio, r.most) +
+                           " > " + fixed2(r.most));
         }
-        std::fprintf(out, "  %-21s %8.2f %9.2f %7.3f %-16s", r.label, ns, floor + second, ratio,
-                     floor_target);
+        std::fprintf(out, "  %-21s %8.2f %9.2f %7s %-22s", r.label, ns, floor + second,
+                     shown(ratio, r.most).c_str(), at_most(floor_met, r.most, aim).c_str());
         const double peer = time(r.peer, mode);
         if (peer > 0) {
           const double to_peer = ns / peer;
-          std::fprintf(out, " %8.2f %7.3f <= %.2f %s", peer, to_peer, kPeerMost,
-                       to_peer <= kPeerMost ? "met" : "MISSED");
-          if (to_peer > kPeerMost) {
-            missed.push_back(std::string(r.label) + " " + mode + " /peer " + fixed(to_peer) +
-                             " > " + fixed(kPeerMost));
+          const bool peer_met = to_peer <= kPeerMost;
+          std::fprintf(out, " %8.2f %7s %s", peer, shown(to_peer, kPeerMost).c_str(),
+                       at_most(peer_met, kPeerMost, false).c_str());
+          if (!peer_met) {
+            missed.push_back(std::string(r.label) + " " + mode + " /peer " +
+                             shown(to_peer, kPeerMost) + " > " + fixed2(kPeerMost));
           }
         }
         std::fprintf(out, "\n");
@@ -119,49 +120,56 @@ class Summary {
                  "over the plain Fortran peer (bench/peer.F90,\ngfortran -O2), at most 1.00 on "
                  "every platform: no slower than what a host developer would\nwrite. Both are "
                  "the library's own cost targets; docs/benchmarks.md explains the floors.\n");
+    if (!rates_.empty()) print_scaling(out, physical_cores, missed);
     if (missed.empty()) {
-      std::fprintf(out, "Every target met.\n");
+      std::fprintf(out, "\nEvery target met.\n");
     } else {
-      std::fprintf(out, "Missed:");
+      std::fprintf(out, "\nMissed:");
       for (const std::string &m : missed) std::fprintf(out, " %s;", m.c_str());
       std::fprintf(out, " see docs/benchmarks.md.\n");
-    }
-
-    if (rates_.empty()) return;
-    std::fprintf(out,
-                 "\nThread scaling: independent calls, each thread on frames of its own; %u "
-                 "physical cores\n  ratio = calls/s / (N x calls/s of 1 thread); of floor = "
-                 "ratio / the floor's ratio, since the floor shares nothing and scales as the "
-                 "machine does\n",
-                 physical_cores);
-    std::fprintf(out, "%-22s %7s %14s %7s %8s  %s\n", "subject", "threads", "calls/s", "ratio",
-                 "of floor", "target");
-    for (const auto &[key, rate] : rates_) {
-      const auto &[subject, n] = key;
-      const double ratio = scaling(subject, n);
-      if (ratio < 0) continue;
-      const bool is_floor = subject == kScalingFloor;
-      std::fprintf(out, "%-22s %7d %14.4g %7.3f", label(subject), n, rate, ratio);
-      const double floor_ratio = scaling(kScalingFloor, n);
-      if (n == 1 || is_floor) {
-        std::fprintf(out, "\n");
-        continue;
-      }
-      if (floor_ratio > 0) {
-        std::fprintf(out, " %8.3f", ratio / floor_ratio);
-      } else {
-        std::fprintf(out, " %8s", "");
-      }
-      if (static_cast<unsigned>(n) > physical_cores) {
-        std::fprintf(out, "  none beyond the physical cores\n");
-      } else {
-        const std::string v = verdict(ratio >= kLeastScaling, 1 - ratio / kLeastScaling);
-        std::fprintf(out, "  >= %.2f %s\n", kLeastScaling, v.c_str());
-      }
     }
   }
 
  private:
+  // Thread scaling. The floor shares nothing, so its ratio is what the machine gives; a
+  // routine's target is to scale at least kLeastScaling as well as the floor does, up to the
+  // physical cores of the CPUs the process may use.
+  void print_scaling(std::FILE *out, unsigned physical_cores,
+                     std::vector<std::string> &missed) const {
+    std::fprintf(out,
+                 "\nThread scaling: independent calls, each thread on frames of its own; %u "
+                 "physical cores among\nthe CPUs this process may use\n  ratio = calls/s / (N x "
+                 "calls/s of 1 thread); of floor = ratio / the floor's ratio, since the\n  floor "
+                 "shares nothing and scales as the machine does; target: of floor >= %.2f\n",
+                 physical_cores, kLeastScaling);
+    std::fprintf(out, "  %-21s %7s %14s %7s %8s  %s\n", "subject", "threads", "calls/s",
+                 "ratio", "of floor", "target");
+    for (const auto &[key, rate] : rates_) {
+      const auto &[subject, n] = key;
+      const double ratio = scaling(subject, n);
+      if (ratio < 0) continue;
+      std::fprintf(out, "  %-21s %7d %14.4g %7.3f", label(subject), n, rate, ratio);
+      const double floor_ratio = scaling(kScalingFloor, n);
+      if (n == 1 || subject == kScalingFloor || floor_ratio <= 0) {
+        std::fprintf(out, "\n");
+        continue;
+      }
+      const double of_floor = ratio / floor_ratio;
+      std::fprintf(out, " %8s", shown(of_floor, kLeastScaling).c_str());
+      if (static_cast<unsigned>(n) > physical_cores) {
+        std::fprintf(out, "  none beyond the physical cores\n");
+        continue;
+      }
+      const bool met = of_floor >= kLeastScaling;
+      std::fprintf(out, "  %s %.2f %s\n", met ? ">=" : "<", kLeastScaling,
+                   met ? "met" : "MISSED");
+      if (!met) {
+        missed.push_back(std::string(label(subject)) + " at " + std::to_string(n) +
+                         " threads, of floor " + shown(of_floor, kLeastScaling) + " < " +
+                         fixed2(kLeastScaling));
+      }
+    }
+  }
   static const char *label(const std::string &subject) {
     for (const FloorRow &f : kFloorRows) {
       if (subject == f.subject) return f.label;
@@ -183,9 +191,27 @@ class Summary {
     const auto it = ns_.find(subject + "/" + mode);
     return it == ns_.end() ? -1.0 : it->second;
   }
-  static std::string fixed(double x) {
+  // x to three decimals, or to as many more as it takes not to print it equal to the target
+  // that it misses (1.0004 against 1.00: "1.0004", never "1.000 > 1.000").
+  static std::string shown(double x, double target) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3f", x);
+    for (int digits = 3; digits <= 9; ++digits) {
+      std::snprintf(text, sizeof text, "%.*f", digits, x);
+      if (x == target || std::strtod(text, nullptr) != target) break;
+    }
+    return text;
+  }
+  static std::string fixed2(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", x);
+    return text;
+  }
+  // "<= 2.00 met" or "> 2.00 MISSED": the relation that holds, the target, the verdict. An
+  // aim is not a target: it is reached or not, never missed.
+  static std::string at_most(bool met, double most, bool aim) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%s %.2f %s", met ? "<=" : ">", most,
+                  aim ? (met ? "aim reached" : "aim not reached") : (met ? "met" : "MISSED"));
     return text;
   }
   // What the order of operations alone costs: the enthalpy's chain in latency, the inverse
@@ -211,13 +237,6 @@ class Summary {
                    divisions, divisions / floor11, loading);
     }
   }
-  static std::string verdict(bool met, double shortfall) {
-    if (met) return "met";
-    char text[48];
-    std::snprintf(text, sizeof text, "MISSED by %.1f%%", 100 * shortfall);
-    return text;
-  }
-
   std::map<std::string, double> ns_;
   std::map<std::pair<std::string, int>, double> rates_;
 };

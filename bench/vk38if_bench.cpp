@@ -1,8 +1,8 @@
 // vk38if_bench: what one call of each vk38if routine costs a host, beside floors and a plain
 // Fortran peer measured in the same run. The library, the floor library and the peer are loaded
 // by file name and every call goes through a function pointer resolved by name, as a host calls.
-// It prints the summary (summary.h); Google Benchmark's own rows go to --benchmark_out, or to
-// the console after the summary with --show-runs.
+// It prints the summary (summary.h) first, then the machine and the build; Google Benchmark's
+// own rows go to --benchmark_out, or to the console before the summary with --show-runs.
 //
 // Usage: vk38if_bench [--library=PATH] [--show-runs] [Google Benchmark flags]
 //   --library=PATH  the vk38if library to time (default: the one beside this program)
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,17 +94,15 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
       console_.SetErrorStream(&GetErrorStream());
       return console_.ReportContext(context);
     }
-    PrintBasicContext(&GetErrorStream(), context);
-    GetErrorStream() << kDebugBannerNote;
+    // The machine and the build, printed after the summary; while the rows run, one line.
+    PrintBasicContext(&context_, context);
+    context_ << kDebugBannerNote;
+    GetErrorStream() << "vk38if_bench: timing every row; the summary follows\n" << std::flush;
     return true;
   }
 
   void ReportRuns(const std::vector<Run> &runs) override {
-    if (show_runs_) {
-      console_.ReportRuns(runs);
-    } else if (!runs.empty()) {  // one word per finished row, so that a long run shows progress
-      GetErrorStream() << runs.front().run_name.function_name << ' ' << std::flush;
-    }
+    if (show_runs_) console_.ReportRuns(runs);
     for (const Run &run : runs) {
       const bool fastest = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
       if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !fastest)) continue;
@@ -116,11 +115,7 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
   }
 
   void Finalize() override {
-    if (show_runs_) {
-      console_.Finalize();
-    } else {
-      GetErrorStream() << '\n';
-    }
+    if (show_runs_) console_.Finalize();
     Summary summary;
     for (const auto &[key, ns] : least_ns_) {
       const std::string &name = key.first;
@@ -134,6 +129,8 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
     }
     std::fflush(stdout);
     summary.print(stdout, physical_cores_);
+    std::printf("\nMachine and build:\n%s", context_.str().c_str());
+    std::fflush(stdout);
   }
 
  private:
@@ -144,6 +141,7 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
   benchmark::ConsoleReporter console_{benchmark::ConsoleReporter::OO_Tabular};
   unsigned physical_cores_;
   bool show_runs_;
+  std::ostringstream context_;
   std::map<std::pair<std::string, std::int64_t>, double> least_ns_;
 };
 
@@ -181,6 +179,7 @@ int main(int argc, char **argv) {
   const unsigned cores = physical_cores();
   benchmark::AddCustomContext("cpu_model", cpu_model());
   benchmark::AddCustomContext("physical_cores", std::to_string(cores));
+  benchmark::AddCustomContext("usable_cpus", std::to_string(usable_cpus()));
   benchmark::AddCustomContext("library", library);
   benchmark::AddCustomContext("peer", kHavePeer ? VK38IF_PEER_FILE " (gfortran -O2)" : "none");
 #if defined(VK38IF_BUILD_DESCRIPTION)

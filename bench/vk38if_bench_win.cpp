@@ -85,12 +85,6 @@ double time_row(const Options &o, Calls calls, Run run) {
   return least * 1e9 / static_cast<double>(n);
 }
 
-// One word per finished row on stderr, so that a long run shows that it is running.
-void progress(const std::string &what) {
-  std::fprintf(stderr, "%s ", what.c_str());
-  std::fflush(stderr);
-}
-
 template <class Calls>
 void time_both(const Options &o, Summary &summary, const std::string &subject, Calls calls) {
   const double lat = time_row(o, calls, [](Calls &c, std::int64_t n) { return run_latency(c, n); });
@@ -102,8 +96,6 @@ void time_both(const Options &o, Summary &summary, const std::string &subject, C
     std::printf("%-28s %9.2f ns\n%-28s %9.2f ns\n", (subject + "/latency").c_str(), lat,
                 (subject + "/throughput").c_str(), thr);
     std::fflush(stdout);
-  } else {
-    progress(subject);
   }
 }
 
@@ -184,19 +176,7 @@ int main(int argc, char **argv) {
   }
 
   const unsigned cores = physical_cores();
-  std::printf("cpu_model: %s\nphysical_cores: %u\nlogical_cpus: %u\nlibrary: %s\npeer: %s\n",
-              cpu_model().c_str(), cores, logical_cpus(), o.library.c_str(),
-              kHavePeer ? VK38IF_PEER_FILE " (gfortran -O2)" : "none");
-#if defined(VK38IF_BUILD_DESCRIPTION)
-  std::printf("build: %s\n", VK38IF_BUILD_DESCRIPTION);
-#endif
-  if (o.iterations > 0) {
-    std::printf("fastest of %d runs, each of %lld calls\n\n", o.repetitions,
-                static_cast<long long>(o.iterations));
-  } else {
-    std::printf("fastest of %d runs, each of at least %g s\n\n", o.repetitions, o.min_time);
-  }
-
+  std::fprintf(stderr, "vk38if_bench_win: timing every row; the summary follows\n");
   Summary summary;
   for_each_subject(s, [&](const char *subject, const auto &calls) {
     time_both(o, summary, subject, calls);
@@ -210,13 +190,24 @@ int main(int argc, char **argv) {
       if (o.show_runs) {
         std::printf("scaling/%s/threads:%-3d %12.4g calls/s\n", routine, threads, rate);
         std::fflush(stdout);
-      } else {
-        progress(std::string(routine) + "/threads:" + std::to_string(threads));
       }
     }
   });
 
-  if (!o.show_runs) std::fprintf(stderr, "\n");
   summary.print(stdout, cores);
+  // The machine and the build, after the summary.
+  std::printf("\nMachine and build:\ncpu_model: %s\nphysical_cores: %u\nusable_cpus: %u\n"
+              "library: %s\npeer: %s\n",
+              cpu_model().c_str(), cores, usable_cpus(), o.library.c_str(),
+              kHavePeer ? VK38IF_PEER_FILE " (gfortran -O2)" : "none");
+#if defined(VK38IF_BUILD_DESCRIPTION)
+  std::printf("build: %s\n", VK38IF_BUILD_DESCRIPTION);
+#endif
+  if (o.iterations > 0) {
+    std::printf("fastest of %d runs, each of %lld calls\n", o.repetitions,
+                static_cast<long long>(o.iterations));
+  } else {
+    std::printf("fastest of %d runs, each of at least %g s\n", o.repetitions, o.min_time);
+  }
   return 0;
 }

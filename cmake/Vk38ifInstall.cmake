@@ -121,7 +121,7 @@ install(FILES ${PROJECT_BINARY_DIR}/archive/README.md ${PROJECT_SOURCE_DIR}/LICE
         DESTINATION ${VK38IF_DOC_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/examples/host.c DESTINATION ${VK38IF_DOC_DIR}/examples)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${VK38IF_DOC_DIR}/docs
-        FILES_MATCHING PATTERN "*.md" PATTERN "*.svg" PATTERN plot EXCLUDE
+        FILES_MATCHING PATTERN "*.md" PATTERN "*.svg" PATTERN "*.png" PATTERN plot EXCLUDE
         PATTERN archive EXCLUDE)
 
 # find_package(vk38if): the imported targets vk38if::vk38if and vk38if::arrays, relocatable

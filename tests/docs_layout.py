@@ -4,7 +4,7 @@
 
 - every folder that holds a tracked file (git ls-files) has a row of its own in
   docs/architecture.md, a table row that starts with the folder in backquotes, as
-  | `tools/cli/` | ...;
+  | `tools/cli/` | ..., and every such row names a folder that does;
 - no command in README.md or docs/ names `wine64`: Debian 12 has no wine64 on the PATH
   (it is /usr/lib/wine/wine64), and `wine` is what a user types.
 """
@@ -16,8 +16,9 @@ import sys
 
 
 def tracked_folders(source_dir):
-    files = subprocess.run(["git", "-C", source_dir, "ls-files", "-z"], check=True,
-                           capture_output=True, text=True).stdout.split("\0")
+    # safe.directory: a clone made by another user than the one that runs the tests.
+    files = subprocess.run(["git", "-c", "safe.directory=*", "-C", source_dir, "ls-files", "-z"],
+                           check=True, capture_output=True, text=True).stdout.split("\0")
     folders = set()
     for path in filter(None, files):
         parts = path.split("/")[:-1]
@@ -43,8 +44,11 @@ def main(source_dir):
     with open(os.path.join(source_dir, "docs", "architecture.md"), encoding="utf-8") as f:
         page = f.read()
     rows = set(re.findall(r"^\| `([^`]+)/` \|", page, re.MULTILINE))
-    for folder in sorted(tracked_folders(source_dir) - rows):
+    folders = tracked_folders(source_dir)
+    for folder in sorted(folders - rows):
         faults.append(f"docs/architecture.md: no row for the folder {folder}/")
+    for folder in sorted(rows - folders):
+        faults.append(f"docs/architecture.md: a row for {folder}/, which holds no tracked file")
     for path in documents(source_dir):
         with open(path, encoding="utf-8") as f:
             for number, line in enumerate(f, 1):

@@ -1,6 +1,6 @@
 # make-figure.cmake: runs `vk38if sweep --csv` for the flue gas and for each pure component,
-# then docs/plot/properties.gp, which draws the SVG from those files.
-#   cmake -DTOOL=<vk38if> -DGNUPLOT=<gnuplot> -DWORK_DIR=<dir> -DOUT=<svg>
+# then docs/plot/properties.gp, which draws the SVG from those files, and the PNG with PNG_OUT.
+#   cmake -DTOOL=<vk38if> -DGNUPLOT=<gnuplot> -DWORK_DIR=<dir> -DOUT=<svg> [-DPNG_OUT=<png>]
 #         [-DCOMMITTED=<svg>] -P make-figure.cmake
 # With COMMITTED, fails unless OUT is byte for byte that file: the committed figure must be
 # what the library and the script draw now.
@@ -26,6 +26,15 @@ execute_process(COMMAND ${GNUPLOT} -e "data='${WORK_DIR}'; out='${OUT}'" ${scrip
   RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "make-figure: gnuplot exited with ${rc}: ${err}")
+endif()
+# The PNG beside it. Its pixels depend on the fonts installed, so no test compares its bytes.
+if(PNG_OUT)
+  execute_process(COMMAND ${GNUPLOT} -e "data='${WORK_DIR}'; out='${PNG_OUT}'; png=1" ${script}
+    RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "make-figure: gnuplot (png) exited with ${rc}: ${err}")
+  endif()
+  message(STATUS "make-figure: ${PNG_OUT}")
 endif()
 
 if(COMMITTED)

@@ -1,10 +1,17 @@
 # properties.gp: docs/img/properties.svg, the molar enthalpy and the viscosity of the flue gas
 # and of each pure component, from the CSV files of `vk38if sweep --csv`.
 #   gnuplot -e "data='DIR'; out='FILE.svg'" properties.gp
+#   gnuplot -e "data='DIR'; out='FILE.png'; png=1" properties.gp
 # DIR holds mixture.csv, co2.csv, h2o.csv, n2.csv and o2.csv, each with the columns
 # T_K,molar_mass_g_per_mol,enthalpy_kJ_per_mol,viscosity_Pa_s and one header line.
 set encoding utf8
-set terminal svg size 960,420 dynamic enhanced font "DejaVu Sans,12" background "white"
+# With png=1 it draws the same figure as a PNG (pngcairo): a picture for viewers whose SVG
+# renderer garbles the title and the subscripts.
+if (exists("png")) {
+  set terminal pngcairo size 1440,630 enhanced font "DejaVu Sans,15" background "white"
+} else {
+  set terminal svg size 960,420 dynamic enhanced font "DejaVu Sans,12" background "white"
+}
 set output out
 set datafile separator ","
 
