@@ -61,9 +61,9 @@ VK38IF_ALWAYS_INLINE __m128i taken(__m128d x01, __m128d x23) {
   return _mm_andnot_si128(one_to_22, in_range);
 }
 
-// The double path on both lanes: each lane's y 2^e rounded, valid where the lane's bit of
-// *decided is set. Every lane must hold an x that the double path takes.
-VK38IF_ALWAYS_INLINE __m128d double_path(__m128d x, int *decided) {
+// The double path on both lanes: each lane's y 2^e rounded, valid where the lane of *decided is
+// all ones. Every lane must hold an x that the double path takes.
+VK38IF_ALWAYS_INLINE __m128d double_path(__m128d x, __m128d *decided) {
   namespace tb = exp10_tables;
   const __m128d t = _mm_mul_pd(x, load(kScaledLog2Of10));
   const __m128d shifted = _mm_add_pd(t, load(kShifter));
@@ -80,16 +80,21 @@ VK38IF_ALWAYS_INLINE __m128d double_path(__m128d x, int *decided) {
   const __m128d rh = _mm_and_pd(r1, head_mask);
   const __m128d rl = _mm_sub_pd(r1, rh);
   const __m128d r_rest = _mm_sub_pd(rl, kk);
-  // Each lane's table row {T_hi, T_lo, A_hi, A_lo} (32 bytes), gathered into lanes.
+  // Each lane's table row {T_hi, T_lo, A_hi, A_lo} (32 bytes): two 16-byte loads per row and
+  // four unpacks, fewer operations than eight 8-byte loads into half registers.
   const __m128i offset = _mm_slli_epi64(j, 5);
   const char *table = reinterpret_cast<const char *>(tb::kExp2Ln10);
   const double *row0 = reinterpret_cast<const double *>(table + _mm_cvtsi128_si64(offset));
   const double *row1 = reinterpret_cast<const double *>(
       table + _mm_cvtsi128_si64(_mm_unpackhi_epi64(offset, offset)));
-  const __m128d t_hi = _mm_loadh_pd(_mm_load_sd(row0), row1);
-  const __m128d t_lo = _mm_loadh_pd(_mm_load_sd(row0 + 1), row1 + 1);
-  const __m128d a_hi = _mm_loadh_pd(_mm_load_sd(row0 + 2), row1 + 2);
-  const __m128d a_lo = _mm_loadh_pd(_mm_load_sd(row0 + 3), row1 + 3);
+  const __m128d t0 = _mm_loadu_pd(row0);  // {T_hi, T_lo} of lane 0
+  const __m128d t1 = _mm_loadu_pd(row1);
+  const __m128d a0 = _mm_loadu_pd(row0 + 2);  // {A_hi, A_lo} of lane 0
+  const __m128d a1 = _mm_loadu_pd(row1 + 2);
+  const __m128d t_hi = _mm_unpacklo_pd(t0, t1);
+  const __m128d t_lo = _mm_unpackhi_pd(t0, t1);
+  const __m128d a_hi = _mm_unpacklo_pd(a0, a1);
+  const __m128d a_lo = _mm_unpackhi_pd(a0, a1);
   const __m128d m = _mm_mul_pd(a_hi, rh);
   const __m128d s = _mm_add_pd(t_hi, m);
   const __m128d m_part = _mm_sub_pd(s, t_hi);
@@ -120,7 +125,7 @@ VK38IF_ALWAYS_INLINE __m128d double_path(__m128d x, int *decided) {
   const __m128d scale =
       _mm_castsi128_pd(_mm_add_epi64(e_field, _mm_set1_epi64x(std::int64_t{1023} << 52)));
   // A quiet compare: no lane holds a NaN here, and none may raise a flag that exp10 would not.
-  *decided = _mm_movemask_pd(_mm_cmpeq_pd(up, down));
+  *decided = _mm_cmpeq_pd(up, down);
   return _mm_mul_pd(up, scale);
 }
 
@@ -141,41 +146,61 @@ VK38IF_NOINLINE inline void complete(const double *x, double *y, int decided, in
   }
 }
 
-}  // namespace lanes
-
-// 10^x for the four x in the lanes of x01 and x23, each with exp10's bits, into *y01 and *y23.
-VK38IF_ALWAYS_INLINE void exp10_lanes(__m128d x01, __m128d x23, __m128d *y01, __m128d *y23) {
-  const __m128i taken = lanes::taken(x01, x23);
-  const int taken_bits = _mm_movemask_ps(_mm_castsi128_ps(taken));
+// exp10_lanes for any four x: lanes that the double path does not take compute a stand-in and
+// are left to exp10, as are lanes that it leaves undecided. Out of line, so that the common case
+// below saves no registers for it and branches past it.
+VK38IF_NOINLINE inline void any_four(__m128d x01, __m128d x23, __m128d *y01, __m128d *y23) {
+  const __m128i taken_lanes = taken(x01, x23);
+  const int taken_bits = _mm_movemask_ps(_mm_castsi128_ps(taken_lanes));
   int decided = 0;
   __m128d p01 = _mm_setzero_pd();
   __m128d p23 = _mm_setzero_pd();
   if (taken_bits != 0) {  // else no lane computes, so none raises a flag of its own
-    __m128d t01 = x01;
-    __m128d t23 = x23;
-    if (taken_bits != 15) {
-      t01 = lanes::or_stand_in(x01, _mm_shuffle_epi32(taken, _MM_SHUFFLE(1, 1, 0, 0)));
-      t23 = lanes::or_stand_in(x23, _mm_shuffle_epi32(taken, _MM_SHUFFLE(3, 3, 2, 2)));
+    const __m128d t01 =
+        or_stand_in(x01, _mm_shuffle_epi32(taken_lanes, _MM_SHUFFLE(1, 1, 0, 0)));
+    const __m128d t23 =
+        or_stand_in(x23, _mm_shuffle_epi32(taken_lanes, _MM_SHUFFLE(3, 3, 2, 2)));
+    __m128d decided01;
+    __m128d decided23;
+    p01 = double_path(t01, &decided01);
+    p23 = double_path(t23, &decided23);
+    decided =
+        (_mm_movemask_pd(decided01) | (_mm_movemask_pd(decided23) << 2)) & taken_bits;
+  }
+  double xs[4];
+  double ys[4];
+  _mm_storeu_pd(xs, x01);
+  _mm_storeu_pd(xs + 2, x23);
+  _mm_storeu_pd(ys, p01);
+  _mm_storeu_pd(ys + 2, p23);
+  complete(xs, ys, decided, 4);
+  *y01 = _mm_loadu_pd(ys);
+  *y23 = _mm_loadu_pd(ys + 2);
+}
+
+}  // namespace lanes
+
+// 10^x for the four x in the lanes of x01 and x23, each with exp10's bits, into *y01 and *y23.
+// The common case straight through: all four lanes taken and decided (one mask test for both
+// registers). Any other case starts again in lanes::any_four, which repeats the same operations
+// on the taken lanes, so the results and the flags raised are the same.
+VK38IF_ALWAYS_INLINE void exp10_lanes(__m128d x01, __m128d x23, __m128d *y01, __m128d *y23) {
+  const __m128i taken = lanes::taken(x01, x23);
+  if (_mm_movemask_ps(_mm_castsi128_ps(taken)) == 15) {
+    __m128d decided01;
+    __m128d decided23;
+    __m128d p01 = lanes::double_path(x01, &decided01);
+    __m128d p23 = lanes::double_path(x23, &decided23);
+    // The scaled results before the test (on Windows; see portability.h).
+    VK38IF_FORM_HERE(p01);
+    VK38IF_FORM_HERE(p23);
+    if (_mm_movemask_pd(_mm_and_pd(decided01, decided23)) == 3) {
+      *y01 = p01;
+      *y23 = p23;
+      return;
     }
-    int decided01 = 0;
-    int decided23 = 0;
-    p01 = lanes::double_path(t01, &decided01);
-    p23 = lanes::double_path(t23, &decided23);
-    decided = (decided01 | (decided23 << 2)) & taken_bits;
   }
-  if (decided != 15) {
-    double xs[4];
-    double ys[4];
-    _mm_storeu_pd(xs, x01);
-    _mm_storeu_pd(xs + 2, x23);
-    _mm_storeu_pd(ys, p01);
-    _mm_storeu_pd(ys + 2, p23);
-    lanes::complete(xs, ys, decided, 4);
-    p01 = _mm_loadu_pd(ys);
-    p23 = _mm_loadu_pd(ys + 2);
-  }
-  *y01 = p01;
-  *y23 = p23;
+  lanes::any_four(x01, x23, y01, y23);
 }
 
 struct TwoPowers {
@@ -191,8 +216,9 @@ VK38IF_ALWAYS_INLINE TwoPowers exp10_two(double x0, double x1) {
   __m128d p = _mm_setzero_pd();
   if (taken_bits != 0) {  // else no lane computes, so none raises a flag of its own
     const __m128d t = lanes::or_stand_in(x, _mm_shuffle_epi32(taken, _MM_SHUFFLE(1, 1, 0, 0)));
-    p = lanes::double_path(t, &decided);
-    decided &= taken_bits;
+    __m128d decided_lanes;
+    p = lanes::double_path(t, &decided_lanes);
+    decided = _mm_movemask_pd(decided_lanes) & taken_bits;
   }
   double ys[2];
   _mm_storeu_pd(ys, p);

@@ -1,6 +1,7 @@
 // portability.h: what GCC, clang and MSVC spell differently, in one place, so that the property
 // steps compile with each: the 64 x 64-bit products kept to 128 bits, the absolute value as one
-// instruction, and the inlining and visibility attributes. Nothing here changes an operation.
+// instruction, and the inlining and visibility attributes, and one compiler barrier. Nothing here
+// changes an operation.
 #ifndef VK38IF_PROPS_PORTABILITY_H
 #define VK38IF_PROPS_PORTABILITY_H
 
@@ -24,6 +25,15 @@
 #define VK38IF_ALWAYS_INLINE inline __attribute__((always_inline))
 #define VK38IF_NOINLINE __attribute__((noinline))
 #define VK38IF_COLD __attribute__((noinline, cold))
+#endif
+// VK38IF_FORM_HERE(v): on Windows, the SSE register v is formed before this point, not moved
+// past a later branch into the one path that uses it (that kept its inputs alive across the
+// test, spilled beside the saved xmm6 to xmm15). An empty asm statement: it emits nothing and
+// changes no operation. Elsewhere nothing: GCC's own placement measured as fast or faster there.
+#if defined(_WIN32) && (defined(__GNUC__) || defined(__clang__))
+#define VK38IF_FORM_HERE(v) __asm__("" : "+x"(v))
+#else
+#define VK38IF_FORM_HERE(v) ((void)0)
 #endif
 #if defined(_WIN32)
 #define VK38IF_INTERNAL
