@@ -70,6 +70,15 @@ VK38IF_ALWAYS_INLINE __m128d double_path(__m128d x, __m128d *decided) {
   const __m128d kd = _mm_sub_pd(shifted, load(kShifter));
   const __m128i k_bits = _mm_sub_epi64(_mm_castpd_si128(shifted), _mm_castpd_si128(load(kShifter)));
   const __m128i j = _mm_and_si128(k_bits, _mm_set1_epi64x(255));
+  // Each lane's table row {T_hi, T_lo, A_hi, A_lo} (32 bytes): two 16-byte loads per row and
+  // four unpacks, fewer operations than eight 8-byte loads into half registers.
+  const __m128i offset = _mm_slli_epi64(j, 5);
+  const char *table = reinterpret_cast<const char *>(tb::kExp2Ln10);
+  const double *row0 = reinterpret_cast<const double *>(table + _mm_cvtsi128_si64(offset));
+  const double *row1 = reinterpret_cast<const double *>(
+      table + _mm_cvtsi128_si64(_mm_unpackhi_epi64(offset, offset)));
+  // The statements below in an order that keeps few values live at once (the compiler mostly
+  // keeps it): each operand still reaches each operation as before.
   const __m128d k1 = _mm_mul_pd(kd, load(kStep1));
   const __m128d r1 = _mm_sub_pd(x, k1);
   const __m128d k2 = _mm_mul_pd(kd, load(kStep2));
@@ -80,27 +89,20 @@ VK38IF_ALWAYS_INLINE __m128d double_path(__m128d x, __m128d *decided) {
   const __m128d rh = _mm_and_pd(r1, head_mask);
   const __m128d rl = _mm_sub_pd(r1, rh);
   const __m128d r_rest = _mm_sub_pd(rl, kk);
-  // Each lane's table row {T_hi, T_lo, A_hi, A_lo} (32 bytes): two 16-byte loads per row and
-  // four unpacks, fewer operations than eight 8-byte loads into half registers.
-  const __m128i offset = _mm_slli_epi64(j, 5);
-  const char *table = reinterpret_cast<const char *>(tb::kExp2Ln10);
-  const double *row0 = reinterpret_cast<const double *>(table + _mm_cvtsi128_si64(offset));
-  const double *row1 = reinterpret_cast<const double *>(
-      table + _mm_cvtsi128_si64(_mm_unpackhi_epi64(offset, offset)));
   const __m128d t0 = _mm_loadu_pd(row0);  // {T_hi, T_lo} of lane 0
   const __m128d t1 = _mm_loadu_pd(row1);
   const __m128d a0 = _mm_loadu_pd(row0 + 2);  // {A_hi, A_lo} of lane 0
   const __m128d a1 = _mm_loadu_pd(row1 + 2);
-  const __m128d t_hi = _mm_unpacklo_pd(t0, t1);
-  const __m128d t_lo = _mm_unpackhi_pd(t0, t1);
   const __m128d a_hi = _mm_unpacklo_pd(a0, a1);
-  const __m128d a_lo = _mm_unpackhi_pd(a0, a1);
   const __m128d m = _mm_mul_pd(a_hi, rh);
+  const __m128d t_hi = _mm_unpacklo_pd(t0, t1);
   const __m128d s = _mm_add_pd(t_hi, m);
   const __m128d m_part = _mm_sub_pd(s, t_hi);
   const __m128d m_error = _mm_sub_pd(m, m_part);
   const __m128d a_hi_rest = _mm_mul_pd(a_hi, r_rest);
+  const __m128d a_lo = _mm_unpackhi_pd(a0, a1);
   const __m128d a_lo_r = _mm_mul_pd(a_lo, rs);
+  const __m128d t_lo = _mm_unpackhi_pd(t0, t1);
   const __m128d small_1 = _mm_add_pd(t_lo, m_error);
   const __m128d small_2 = _mm_add_pd(a_hi_rest, a_lo_r);
   const __m128d small = _mm_add_pd(small_1, small_2);
@@ -121,7 +123,8 @@ VK38IF_ALWAYS_INLINE __m128d double_path(__m128d x, __m128d *decided) {
   const __m128d lo_down = _mm_sub_pd(lo, bound);
   const __m128d up = _mm_add_pd(s, lo_up);
   const __m128d down = _mm_add_pd(s, lo_down);
-  const __m128i e_field = _mm_slli_epi64(_mm_sub_epi64(k_bits, j), 44);
+  // k's bits above j's 8 into the exponent field: the same bits as (k - j) << 44.
+  const __m128i e_field = _mm_slli_epi64(_mm_srli_epi64(k_bits, 8), 52);
   const __m128d scale =
       _mm_castsi128_pd(_mm_add_epi64(e_field, _mm_set1_epi64x(std::int64_t{1023} << 52)));
   // A quiet compare: no lane holds a NaN here, and none may raise a flag that exp10 would not.
@@ -180,11 +183,12 @@ VK38IF_NOINLINE inline void any_four(__m128d x01, __m128d x23, __m128d *y01, __m
 
 }  // namespace lanes
 
-// 10^x for the four x in the lanes of x01 and x23, each with exp10's bits, into *y01 and *y23.
-// The common case straight through: all four lanes taken and decided (one mask test for both
-// registers). Any other case starts again in lanes::any_four, which repeats the same operations
-// on the taken lanes, so the results and the flags raised are the same.
-VK38IF_ALWAYS_INLINE void exp10_lanes(__m128d x01, __m128d x23, __m128d *y01, __m128d *y23) {
+// 10^x for the four x in the lanes of x01 and x23 in the common case, all four lanes taken and
+// decided (one mask test for both registers): true, with exp10's bits in *y01 and *y23. False
+// in any other case, with *y01 and *y23 unset; the caller then starts again in exp10_lanes,
+// which repeats the same operations, so the results and the flags raised are the same.
+VK38IF_ALWAYS_INLINE bool exp10_lanes_decided(__m128d x01, __m128d x23, __m128d *y01,
+                                              __m128d *y23) {
   const __m128i taken = lanes::taken(x01, x23);
   if (_mm_movemask_ps(_mm_castsi128_ps(taken)) == 15) {
     __m128d decided01;
@@ -197,10 +201,19 @@ VK38IF_ALWAYS_INLINE void exp10_lanes(__m128d x01, __m128d x23, __m128d *y01, __
     if (_mm_movemask_pd(_mm_and_pd(decided01, decided23)) == 3) {
       *y01 = p01;
       *y23 = p23;
-      return;
+      return true;
     }
   }
-  lanes::any_four(x01, x23, y01, y23);
+  return false;
+}
+
+// 10^x for the four x in the lanes of x01 and x23, each with exp10's bits, into *y01 and *y23.
+// The common case straight through; any other case starts again in lanes::any_four, which
+// repeats the same operations on the taken lanes.
+VK38IF_ALWAYS_INLINE void exp10_lanes(__m128d x01, __m128d x23, __m128d *y01, __m128d *y23) {
+  if (!exp10_lanes_decided(x01, x23, y01, y23)) {
+    lanes::any_four(x01, x23, y01, y23);
+  }
 }
 
 struct TwoPowers {

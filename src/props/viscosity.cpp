@@ -31,26 +31,38 @@ VK38IF_ALWAYS_INLINE double weighted_sum4(double mu1, double mu2, double mu3, do
 }
 
 #if defined(VK38IF_POW10_EXACT)
-// All four components: the exponents and their powers two at a time on the lanes of SSE2
-// registers (components 1 and 2 in one, 3 and 4 in the other), each lane with the steps of the
-// crt build below in the same order, so the same bits; the products and sums as there.
-double viscosity_sum4(double t, const double *z) {
+// The four exponents two at a time on the lanes of SSE2 registers (components 1 and 2 in one,
+// 3 and 4 in the other), each lane with the steps of the crt build below in the same order, so
+// the same bits.
+VK38IF_ALWAYS_INLINE void exponents4(double t, __m128d *e12, __m128d *e34) {
   const double r = 1.0 / t;  // a true division, formed once per call
   const __m128d rr = _mm_set1_pd(r);
   // The difference first, then the product: VISA*r - VISA/VISB differs in the last bit.
   const __m128d d12 = _mm_sub_pd(rr, _mm_loadu_pd(kVisBReciprocal));
   const __m128d d34 = _mm_sub_pd(rr, _mm_loadu_pd(kVisBReciprocal + 2));
-  const __m128d e12 = _mm_mul_pd(d12, _mm_loadu_pd(kVisA));
-  const __m128d e34 = _mm_mul_pd(d34, _mm_loadu_pd(kVisA + 2));
-  // 10^e itself, never exp(e * ln 10), which differs in the last bit for ordinary exponents.
-  __m128d mu12;  // mPa s
-  __m128d mu34;
-  exp10_lanes(e12, e34, &mu12, &mu34);
+  *e12 = _mm_mul_pd(d12, _mm_loadu_pd(kVisA));
+  *e34 = _mm_mul_pd(d34, _mm_loadu_pd(kVisA + 2));
+}
+
+// The products and sums of the four powers (mPa s) as in the crt build.
+VK38IF_ALWAYS_INLINE double weighted_lanes(__m128d mu12, __m128d mu34, const double *z) {
   const double mu1 = _mm_cvtsd_f64(mu12);
   const double mu2 = _mm_cvtsd_f64(_mm_unpackhi_pd(mu12, mu12));
   const double mu3 = _mm_cvtsd_f64(mu34);
   const double mu4 = _mm_cvtsd_f64(_mm_unpackhi_pd(mu34, mu34));
   return weighted_sum4(mu1, mu2, mu3, mu4, z);
+}
+
+// All four components, any case.
+double viscosity_sum4(double t, const double *z) {
+  __m128d e12;
+  __m128d e34;
+  exponents4(t, &e12, &e34);
+  // 10^e itself, never exp(e * ln 10), which differs in the last bit for ordinary exponents.
+  __m128d mu12;  // mPa s
+  __m128d mu34;
+  exp10_lanes(e12, e34, &mu12, &mu34);
+  return weighted_lanes(mu12, mu34, z);
 }
 #else
 // All four components, straight through: the four exponents are formed from one 1/T before the
@@ -107,10 +119,14 @@ VK38IF_NOINLINE double viscosity_sum(double t, const double *z, std::int64_t n) 
   return odd_even_sum(terms, n);
 }
 
-}  // namespace
-
-void viscosity(const double *temperature, const double *z, const std::int64_t *count,
-               double *out, std::int64_t *status) {
+// The viscosity for any count.
+#if defined(VK38IF_POW10_EXACT)
+VK38IF_NOINLINE
+#else
+VK38IF_ALWAYS_INLINE
+#endif
+void viscosity_any(const double *temperature, const double *z, const std::int64_t *count,
+                   double *out, std::int64_t *status) {
   const std::int64_t nc = *count;
   double s = 0.0;  // a zero or negative count reads nothing and calls no pow
   if (nc >= kComponents) {  // a larger count is taken as four
@@ -121,6 +137,32 @@ void viscosity(const double *temperature, const double *z, const std::int64_t *c
   const double v = s * kMilli;  // mPa s -> Pa s
   *out = v;
   *status = 1;
+}
+
+}  // namespace
+
+void viscosity(const double *temperature, const double *z, const std::int64_t *count,
+               double *out, std::int64_t *status) {
+#if defined(VK38IF_POW10_EXACT)
+  // Four components with every power decided on the lanes, straight through and with no
+  // registers to save; any other case starts again in viscosity_any (a tail call), which
+  // repeats the same operations, so the same bits and flags.
+  if (*count >= kComponents) {  // a larger count is taken as four
+    __m128d e12;
+    __m128d e34;
+    exponents4(*temperature, &e12, &e34);
+    __m128d mu12;  // mPa s
+    __m128d mu34;
+    if (exp10_lanes_decided(e12, e34, &mu12, &mu34)) {
+      const double s = weighted_lanes(mu12, mu34, z);
+      const double v = s * kMilli;  // mPa s -> Pa s
+      *out = v;
+      *status = 1;
+      return;
+    }
+  }
+#endif
+  viscosity_any(temperature, z, count, out, status);
 }
 
 }  // namespace vk38if::props
