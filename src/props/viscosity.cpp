@@ -143,10 +143,11 @@ void viscosity_any(const double *temperature, const double *z, const std::int64_
 
 void viscosity(const double *temperature, const double *z, const std::int64_t *count,
                double *out, std::int64_t *status) {
-#if defined(VK38IF_POW10_EXACT)
+#if defined(VK38IF_POW10_EXACT) && !defined(_WIN32)
   // Four components with every power decided on the lanes, straight through and with no
   // registers to save; any other case starts again in viscosity_any (a tail call), which
-  // repeats the same operations, so the same bits and flags.
+  // repeats the same operations, so the same bits and flags. Not on Windows, where the
+  // routine saves xmm6 to xmm15 either way and this measured 7 % slower in latency.
   if (*count >= kComponents) {  // a larger count is taken as four
     __m128d e12;
     __m128d e34;
