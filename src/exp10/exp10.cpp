@@ -59,8 +59,8 @@
 
 #include "exp10_paths.h"
 #include "exp10_tables.h"
-#include "fp_rules.h"
-#include "portability.h"
+#include "../props/fp_rules.h"
+#include "../props/portability.h"
 
 namespace vk38if::props {
 

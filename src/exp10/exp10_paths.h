@@ -1,10 +1,10 @@
 // exp10_paths.h: the three paths of exp10 one at a time, for the proof tool and the benchmark,
 // which measure each path's error and rounding test against an oracle. Not part of the
 // library's interface: hidden, and unused by the library itself except through exp10.
-#ifndef VK38IF_PROPS_EXP10_PATHS_H
-#define VK38IF_PROPS_EXP10_PATHS_H
+#ifndef VK38IF_EXP10_PATHS_H
+#define VK38IF_EXP10_PATHS_H
 
-#include "portability.h"
+#include "../props/portability.h"
 
 namespace vk38if::props::detail {
 
@@ -30,4 +30,4 @@ VK38IF_INTERNAL double accurate_path(double x, int *levels);
 
 }  // namespace vk38if::props::detail
 
-#endif  // VK38IF_PROPS_EXP10_PATHS_H
+#endif  // VK38IF_EXP10_PATHS_H

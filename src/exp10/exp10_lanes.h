@@ -6,8 +6,8 @@
 // rounding test decides, it gives exp10's bits. exp10 itself computes every lane that the
 // double path does not take (outside 2^-60 <= |x| < 307, or 1 <= x <= 22.x, where exp10 looks
 // for the exact powers first) or leaves undecided.
-#ifndef VK38IF_PROPS_EXP10_LANES_H
-#define VK38IF_PROPS_EXP10_LANES_H
+#ifndef VK38IF_EXP10_LANES_H
+#define VK38IF_EXP10_LANES_H
 
 #include <emmintrin.h>
 
@@ -15,7 +15,7 @@
 
 #include "exp10.h"
 #include "exp10_tables.h"
-#include "portability.h"
+#include "../props/portability.h"
 
 namespace vk38if::props {
 
@@ -216,12 +216,8 @@ VK38IF_ALWAYS_INLINE void exp10_lanes(__m128d x01, __m128d x23, __m128d *y01, __
   }
 }
 
-struct TwoPowers {
-  double first, second;
-};
-
-// 10^x0 and 10^x1, each with exp10's bits: one pair of lanes.
-VK38IF_ALWAYS_INLINE TwoPowers exp10_two(double x0, double x1) {
+// 10^x0 and 10^x1, each with exp10's bits, into *y0 and *y1: one pair of lanes.
+VK38IF_ALWAYS_INLINE void exp10_two(double x0, double x1, double *y0, double *y1) {
   const __m128d x = _mm_unpacklo_pd(_mm_set_sd(x0), _mm_set_sd(x1));
   const __m128i taken = lanes::taken(x, x);
   const int taken_bits = _mm_movemask_ps(_mm_castsi128_ps(taken)) & 3;
@@ -239,9 +235,10 @@ VK38IF_ALWAYS_INLINE TwoPowers exp10_two(double x0, double x1) {
     const double xs[2] = {x0, x1};
     lanes::complete(xs, ys, decided, 2);
   }
-  return {ys[0], ys[1]};
+  *y0 = ys[0];
+  *y1 = ys[1];
 }
 
 }  // namespace vk38if::props
 
-#endif  // VK38IF_PROPS_EXP10_LANES_H
+#endif  // VK38IF_EXP10_LANES_H
