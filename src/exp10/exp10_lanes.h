@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "exp10.h"
+#include "exp10_paths.h"
 #include "exp10_tables.h"
 #include "../props/portability.h"
 
@@ -36,28 +37,38 @@ inline constexpr Both kC3{{exp10_tables::kC[3], exp10_tables::kC[3]}};
 inline constexpr Both kC4{{exp10_tables::kC[4], exp10_tables::kC[4]}};
 inline constexpr Both kC5{{exp10_tables::kC[5], exp10_tables::kC[5]}};
 inline constexpr Both kC6{{exp10_tables::kC[6], exp10_tables::kC[6]}};
-inline constexpr Both kBound{{0x1p-68, 0x1p-68}};
+inline constexpr Both kBound{{detail::kDoublePathBound, detail::kDoublePathBound}};
 inline constexpr Both kStandIn{{0.5, 0.5}};
 
 inline __m128d load(const Both &c) { return _mm_load_pd(c.lane); }
 
+// A range test lo <= v < hi on 32-bit lanes as one signed compare: v + offset(lo) (mod 2^32),
+// offset(lo) = 2^31 - lo, below limit(lo, hi) = INT32_MIN + (hi - lo).
+constexpr int offset(std::uint32_t lo) { return static_cast<int>(0x80000000u - lo); }
+constexpr int limit(std::uint32_t lo, std::uint32_t hi) {
+  return INT32_MIN + static_cast<int>(hi - lo);
+}
+// The double path's range as twice the high 32 bits h of x (2h drops the sign):
+// 2h(2^-60) = 0x78600000, 2h(307) = 0x80E66000.
+constexpr auto kTwiceHighFrom = static_cast<std::uint32_t>(detail::kDoublePathFromBits >> 31);
+constexpr auto kTwiceHighTo = static_cast<std::uint32_t>(detail::kDoublePathToBits >> 31);
+
 // All ones in each 32-bit lane i whose x_i the double path takes, zeros elsewhere, from the high
 // 32 bits h of each x = {x0, x1, x2, x3}, compared as integers so that a NaN raises no flag:
-// 2^-60 <= |x| < 307 (both bounds have low 32 bits 0, so h decides; 2h drops the sign), and not
-// 1 <= x <= 22.x, where exp10 looks for the exact powers 10^1..10^22 first. Each range test
-// lo <= v < hi is one signed compare: v - lo + 2^31 (mod 2^32) below INT32_MIN + (hi - lo).
+// in the double path's range, and not 1 <= x <= 22.x, where exp10 looks for the exact powers
+// 10^1..10^22 first (exp10_paths.h).
 VK38IF_ALWAYS_INLINE __m128i taken(__m128d x01, __m128d x23) {
   const __m128i high = _mm_castps_si128(
       _mm_shuffle_ps(_mm_castpd_ps(x01), _mm_castpd_ps(x23), _MM_SHUFFLE(3, 1, 3, 1)));
-  // 2h(2^-60) = 0x78600000, 2h(307) = 0x80E66000; h(1) = 0x3FF00000, h(22) = 0x40360000.
   const __m128i twice = _mm_slli_epi32(high, 1);
-  // 0x07A00000 = 2^31 - 0x78600000, 0x40100000 = 2^31 - 0x3FF00000.
-  const __m128i range_offset = _mm_add_epi32(twice, _mm_set1_epi32(0x07A00000));
+  const __m128i range_offset = _mm_add_epi32(twice, _mm_set1_epi32(offset(kTwiceHighFrom)));
   const __m128i in_range =
-      _mm_cmpgt_epi32(_mm_set1_epi32(INT32_MIN + (0x80E66000 - 0x78600000)), range_offset);
-  const __m128i one_offset = _mm_add_epi32(high, _mm_set1_epi32(0x40100000));
-  const __m128i one_to_22 =
-      _mm_cmpgt_epi32(_mm_set1_epi32(INT32_MIN + (0x40360000 - 0x3FF00000 + 1)), one_offset);
+      _mm_cmpgt_epi32(_mm_set1_epi32(limit(kTwiceHighFrom, kTwiceHighTo)), range_offset);
+  const __m128i one_offset =
+      _mm_add_epi32(high, _mm_set1_epi32(offset(detail::kExactPowersFromHigh)));
+  const __m128i one_to_22 = _mm_cmpgt_epi32(
+      _mm_set1_epi32(limit(detail::kExactPowersFromHigh, detail::kExactPowersToHigh + 1)),
+      one_offset);
   return _mm_andnot_si128(one_to_22, in_range);
 }
 
