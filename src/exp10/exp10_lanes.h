@@ -42,10 +42,10 @@ inline constexpr Both kStandIn{{0.5, 0.5}};
 
 inline __m128d load(const Both &c) { return _mm_load_pd(c.lane); }
 
-// A range test lo <= v < hi on 32-bit lanes as one signed compare: v + offset(lo) (mod 2^32),
-// offset(lo) = 2^31 - lo, below limit(lo, hi) = INT32_MIN + (hi - lo).
-constexpr int offset(std::uint32_t lo) { return static_cast<int>(0x80000000u - lo); }
-constexpr int limit(std::uint32_t lo, std::uint32_t hi) {
+// A range test lo <= v < hi on 32-bit lanes as one signed compare: v + shift_to_min(lo)
+// (mod 2^32), shift_to_min(lo) = 2^31 - lo, below shifted_limit(lo, hi) = INT32_MIN + (hi - lo).
+constexpr int shift_to_min(std::uint32_t lo) { return static_cast<int>(0x80000000u - lo); }
+constexpr int shifted_limit(std::uint32_t lo, std::uint32_t hi) {
   return INT32_MIN + static_cast<int>(hi - lo);
 }
 // The double path's range as twice the high 32 bits h of x (2h drops the sign):
@@ -61,14 +61,15 @@ VK38IF_ALWAYS_INLINE __m128i taken(__m128d x01, __m128d x23) {
   const __m128i high = _mm_castps_si128(
       _mm_shuffle_ps(_mm_castpd_ps(x01), _mm_castpd_ps(x23), _MM_SHUFFLE(3, 1, 3, 1)));
   const __m128i twice = _mm_slli_epi32(high, 1);
-  const __m128i range_offset = _mm_add_epi32(twice, _mm_set1_epi32(offset(kTwiceHighFrom)));
-  const __m128i in_range =
-      _mm_cmpgt_epi32(_mm_set1_epi32(limit(kTwiceHighFrom, kTwiceHighTo)), range_offset);
-  const __m128i one_offset =
-      _mm_add_epi32(high, _mm_set1_epi32(offset(detail::kExactPowersFromHigh)));
-  const __m128i one_to_22 = _mm_cmpgt_epi32(
-      _mm_set1_epi32(limit(detail::kExactPowersFromHigh, detail::kExactPowersToHigh + 1)),
-      one_offset);
+  const __m128i range_offset =
+      _mm_add_epi32(twice, _mm_set1_epi32(shift_to_min(kTwiceHighFrom)));
+  const __m128i in_range = _mm_cmpgt_epi32(
+      _mm_set1_epi32(shifted_limit(kTwiceHighFrom, kTwiceHighTo)), range_offset);
+  constexpr std::uint32_t one = detail::kExactPowersFromHigh;
+  constexpr std::uint32_t past_22 = detail::kExactPowersToHigh + 1;
+  const __m128i one_offset = _mm_add_epi32(high, _mm_set1_epi32(shift_to_min(one)));
+  const __m128i one_to_22 =
+      _mm_cmpgt_epi32(_mm_set1_epi32(shifted_limit(one, past_22)), one_offset);
   return _mm_andnot_si128(one_to_22, in_range);
 }
 

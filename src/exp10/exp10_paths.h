@@ -1,6 +1,8 @@
-// exp10_paths.h: the three paths of exp10 one at a time, for the proof tool and the benchmark,
-// which measure each path's error and rounding test against an oracle. Not part of the
-// library's interface: hidden, and unused by the library itself except through exp10.
+// exp10_paths.h: the double path's range, rounding-test bound and value, written once for the
+// scalar routine (exp10.cpp) and the lanes (exp10_lanes.h); and the three paths of exp10 one at
+// a time, for the proof tool and the benchmark, which measure each path's error and rounding
+// test against an oracle. Not part of the library's interface: hidden, and unused by the
+// library itself except through exp10.
 #ifndef VK38IF_EXP10_PATHS_H
 #define VK38IF_EXP10_PATHS_H
 
