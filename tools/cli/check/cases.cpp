@@ -124,8 +124,8 @@ void place_among_junk(CheckCase &c);
 void place_among_junk(CheckCase &c) {
   constexpr std::int64_t kJunkBefore = 3;
   constexpr std::int64_t kMarkersBefore = 2;
-  // Appended to IIN: far above any count a routine takes (NC, NOUT, L), so that a routine
-  // that reads past the end of IIN takes it for one and gives no result that could match.
+  // Appended to IIN, where no routine reads: far from any count a routine takes (NC, NOUT,
+  // L), so that a read past the end of IIN is not taken for a plausible count.
   constexpr std::int64_t kJunkCount = 987654321;
   host::Frame &f = c.frame;
   f.xin.insert(f.xin.begin(), kJunkBefore, host::kNaN);
