@@ -9,7 +9,7 @@
 #   VK38IF_BUILD_TOOLS         top level        nlohmann/json (nlohmann-json3-dev)
 #   VK38IF_BUILD_PYTHON        top level        python3-setuptools, python3-wheel, python3-build
 #   VK38IF_INSTALL             top level        -
-#   VK38IF_BUILD_OCTAVE        auto             Octave's mkoctfile and octave-cli (octave,
+#   VK38IF_BUILD_OCTAVE        auto (top level) Octave's mkoctfile and octave-cli (octave,
 #                                               liboctave-dev); native Linux builds, no sanitizer
 #   VK38IF_POW10               crt              -
 #   VK38IF_WERROR              OFF              -
@@ -37,9 +37,12 @@ option(VK38IF_BUILD_PYTHON "Build the Python wheel, target wheel (needs python3-
 option(VK38IF_INSTALL "Install rules, package files and CPack archives" ${PROJECT_IS_TOP_LEVEL})
 # The Octave MEX functions (bindings/octave/): auto builds them where mkoctfile and octave-cli
 # are found, on requires them (CI sets it through the environment, so that a machine without
-# Octave fails instead of skipping them), off leaves them out. They are native Linux builds
-# only: the Windows builds are cross-built, and octave-cli lacks a sanitizer's runtime.
-if(DEFINED ENV{VK38IF_BUILD_OCTAVE})
+# Octave fails instead of skipping them), off leaves them out, as it does by default when vk38if
+# is vendored. They are native Linux builds only: the Windows builds are cross-built, and
+# octave-cli lacks a sanitizer's runtime.
+if(NOT PROJECT_IS_TOP_LEVEL)
+  set(octave_default off)
+elseif(DEFINED ENV{VK38IF_BUILD_OCTAVE})
   set(octave_default $ENV{VK38IF_BUILD_OCTAVE})
 else()
   set(octave_default auto)
