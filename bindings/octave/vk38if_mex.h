@@ -8,7 +8,8 @@
  * Octave and MATLAB hold a matrix column by column, and the array library reads a state's
  * mole fractions or loadings next to each other, so the rows of Z and W are copied in blocks
  * of VK38IF_MEX_BLOCK states into a row-major buffer on the stack (and the inverse loading's
- * outputs back out of one): no allocation, and a block fits in the first-level cache.
+ * outputs back out of one): nothing allocated but the result, and a block fits in the
+ * first-level cache.
  *
  * Errors are raised with mexErrMsgIdAndTxt before anything is evaluated:
  *   vk38if:nargin   wrong number of inputs       vk38if:nargout  more than one output
