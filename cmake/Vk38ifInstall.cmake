@@ -9,7 +9,8 @@
 #   lib/pkgconfig/           vk38if.pc, vk38if_arrays.pc
 #   share/vk38if/vectors/    the test vectors that `vk38if check` runs
 #   share/vk38if/python/     the Python wheel, vk38if-<version>-py3-none-<platform>.whl
-#   share/vk38if/bindings/   csharp/Vk38if.cs and Example.cs, vba/vk38if.bas
+#   share/vk38if/bindings/   csharp/Vk38if.cs and Example.cs, vba/vk38if.bas, octave/: the MEX
+#                            gateways' sources, and the built .mex files where Octave was found
 #   README, LICENSE, CHANGELOG, docs/ and examples/host.c: at the top on Windows,
 #                            share/doc/vk38if/ elsewhere
 # Included last from the top-level CMakeLists.txt, so that every target is known here.
@@ -96,6 +97,19 @@ install(FILES ${PROJECT_SOURCE_DIR}/bindings/csharp/Vk38if.cs ${PROJECT_SOURCE_D
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/bindings/csharp)
 install(FILES ${PROJECT_SOURCE_DIR}/bindings/vba/vk38if.bas
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/bindings/vba)
+# The Octave and MATLAB MEX functions (docs/octave.md): the sources in every archive, for
+# MATLAB's mex and Octave's mkoctfile on any system, and the .mex files that this build made
+# (native Linux builds with Octave), which find the libraries in lib/ by their run path.
+set(octave_sources vk38if_mex.h)
+foreach(function molar_mass enthalpy viscosity inverse_loading)
+  list(APPEND octave_sources vk38if_${function}.c)
+endforeach()
+list(TRANSFORM octave_sources PREPEND ${PROJECT_SOURCE_DIR}/bindings/octave/)
+install(FILES ${octave_sources} DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/bindings/octave)
+if(VK38IF_OCTAVE_TARGETS)
+  install(TARGETS ${VK38IF_OCTAVE_TARGETS}
+          LIBRARY DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/bindings/octave)
+endif()
 
 # The user's README (docs/archive/README.md: what is in the archive, how to check it and call
 # the library), not the developers' README.md, whose commands need the source tree. It is made
