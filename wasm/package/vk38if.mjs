@@ -242,7 +242,9 @@ function properties(exports) {
       checkLoadingsFor(nout, r.length, what, where);
       for (let i = 0; i < 4; ++i) f64[x + 2 + i] = i < r.length ? r[i] : NaN;
       loadingCall(nout);
-      return Array.from(f64.subarray(y, y + written(nout)));
+      const out = [];  // a loop: Array.from of a typed array costs a microsecond
+      for (let i = 0, m = written(nout); i < m; ++i) out.push(f64[y + i]);
+      return out;
     };
     return rows ? rows.map((r, k) => one(r, `w[${k}]`)) : one(w, 'w');
   }

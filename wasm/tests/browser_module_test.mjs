@@ -1,15 +1,34 @@
-// browser_module_test.mjs CHROMIUM PACKAGE_DIR: the installed package as a browser (or what a
-// bundler emits) loads it: vk38if.mjs imported over HTTP, and load() fetching vk38if.wasm from
+// browser_module_test.mjs CHROMIUM PACKAGE_DIR [ESBUILD WORK_DIR]: the installed package as a
+// browser loads it: vk38if.mjs imported over HTTP, and load() fetching vk38if.wasm from
 // new URL('vk38if.wasm', import.meta.url) with the application/wasm type (streaming compile).
-// The four properties of the state of docs/host-frame.md's worked layouts must show their bits.
+// With ESBUILD, as a bundler ships it instead: esbuild bundles a module that imports 'vk38if'
+// for the browser (the package's "default" entry, no node:fs), and vk38if.wasm is copied beside
+// the bundle, where the URL finds it. The four properties of the states of docs/host-frame.md's
+// worked layouts must come out with their bits.
 import { execFile } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, normalize } from 'node:path';
 import { promisify } from 'node:util';
 
-const [chromium, packageDir] = process.argv.slice(2);
+const [chromium, packageDir, esbuild, workDir] = process.argv.slice(2);
+let servedDir = packageDir;
+let entry = 'vk38if.mjs';
+if (esbuild) {
+  // The bundle from a folder beside node_modules, as a user's project has it.
+  rmSync(workDir, { recursive: true, force: true });
+  mkdirSync(join(workDir, 'public'), { recursive: true });
+  writeFileSync(join(workDir, 'app.mjs'), "export { load } from 'vk38if';\n");
+  await promisify(execFile)(esbuild, ['app.mjs', '--bundle', '--format=esm', '--platform=browser',
+                                      '--outfile=public/app.js', '--log-level=warning'],
+                            { cwd: workDir });
+  const bundle = readFileSync(join(workDir, 'public', 'app.js'), 'utf8');
+  if (bundle.includes('node:fs')) throw new Error('the browser bundle holds node:fs');
+  copyFileSync(join(packageDir, 'vk38if.wasm'), join(workDir, 'public', 'vk38if.wasm'));
+  servedDir = join(workDir, 'public');
+  entry = 'app.js';
+}
 const expected = {
   // tools/host/worked_results.h: molar_mass_tenths, enthalpy_mixture_500, viscosity_tenths_300,
   // inverse_loading_four_outputs.
@@ -18,7 +37,7 @@ const expected = {
 };
 const page = `<!DOCTYPE html><html><body data-state="loading"><pre id="out"></pre>
 <script type="module">
-import { load } from './vk38if/vk38if.mjs';
+import { load } from './vk38if/${entry}';
 const lib = await load();
 const out = {
   molarMass: lib.molarMass([0.1, 0.2, 0.3, 0.4]),
@@ -30,7 +49,7 @@ document.getElementById('out').textContent = JSON.stringify(out);
 document.body.dataset.state = 'ready';
 </script></body></html>`;
 
-const types = { '.mjs': 'text/javascript', '.wasm': 'application/wasm', '.html': 'text/html' };
+const types = { '.js': 'text/javascript', '.mjs': 'text/javascript', '.wasm': 'application/wasm', '.html': 'text/html' };
 const served = [];
 const server = createServer((request, response) => {
   const path = new URL(request.url, 'http://localhost').pathname;
@@ -47,7 +66,7 @@ const server = createServer((request, response) => {
     return;
   }
   try {
-    const body = readFileSync(join(packageDir, file));
+    const body = readFileSync(join(servedDir, file));
     response.writeHead(200, { 'Content-Type': types[file.slice(file.lastIndexOf('.'))] });
     response.end(body);
   } catch {
