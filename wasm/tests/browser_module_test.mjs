@@ -79,6 +79,7 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 
 const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+               '--disable-dev-shm-usage',  // a container's small /dev/shm crashes it otherwise
                '--virtual-time-budget=10000'];
 if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
 const profile = mkdtempSync(join(tmpdir(), 'vk38if-chromium-'));

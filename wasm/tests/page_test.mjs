@@ -25,6 +25,7 @@ const states = [
 
 const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+               '--disable-dev-shm-usage',  // a container's small /dev/shm crashes it otherwise
                '--virtual-time-budget=10000', '--window-size=1000,1100'];
 // Chromium's sandbox refuses to run as root; anyone else keeps it.
 if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
