@@ -9,7 +9,7 @@ const [framesText, expectedHex] = line.trim().split(/\s+/);
 const frames = Number(framesText);
 const lib = await load();
 
-// xorshift64*, as in the C++ test (all arithmetic modulo 2^64).
+// xorshift64*, the stream of tools/host/random_stream.h (all arithmetic modulo 2^64).
 const M64 = (1n << 64n) - 1n;
 let s = 0x9E3779B97F4A7C15n;
 function next() {
