@@ -4,14 +4,15 @@
 // laid out as a host lays it out, so it is the library's own double, bit for bit.
 //
 // The module has no imports: it needs no JavaScript runtime of emscripten's, no allocation and
-// no I/O. Every call writes its frame into one page of the module's memory that is grown for
-// the purpose when the module is instantiated.
+// no I/O. Every call writes its frame into pages of the module's memory that are grown for the
+// purpose when the module is instantiated: the first for the functions' frames, the second for
+// callFrame's copies of a host's arrays.
 
 export const version = '@PROJECT_VERSION@';
 export const pow10 = 'exact';
 
 const PAGE = 65536;
-// The frame's place in the scratch page, in bytes from its start.
+// The functions' frame in the first page, in bytes from its start.
 const XIN = 0;       // 16 doubles
 const YOUT = 128;    // 8 doubles
 const IIN = 256;     // 3 int64
@@ -148,7 +149,7 @@ function properties(exports) {
   // One value per state for T, z or both: numbers and arrays in, a number or an array out.
   function mixture(routine, where, t, z) {
     const rows = compositions(z, where);
-    const ts = Array.isArray(t) || ArrayBuffer.isView(t) ? t : null;
+    const ts = isNumberArray(t) ? t : null;
     if (!ts) real(t, 'T', where);
     else for (let k = 0; k < ts.length; ++k) real(ts[k], `T[${k}]`, where);
     if (!rows) row(z, 'z', 1, 4, 'mole fractions', where);
