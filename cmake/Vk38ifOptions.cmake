@@ -10,6 +10,7 @@
 #   VK38IF_BUILD_PYTHON        top level        python3-setuptools, python3-wheel, python3-build
 #   VK38IF_INSTALL             top level        -
 #   VK38IF_POW10               crt              -
+#   VK38IF_PORTABLE_LANES      OFF              VK38IF_POW10=exact; x86-64 (elsewhere always portable)
 #   VK38IF_WERROR              OFF              -
 #   VK38IF_NO_UNDEFINED        ON               OFF under a sanitizer
 #   VK38IF_TEST_FORTRAN        ON               VK38IF_BUILD_TESTS; gfortran (and its mingw-w64 cross compiler)
@@ -41,6 +42,9 @@ set_property(CACHE VK38IF_POW10 PROPERTY STRINGS crt exact)
 if(NOT VK38IF_POW10 MATCHES "^(crt|exact)$")
   message(FATAL_ERROR "VK38IF_POW10 must be crt or exact, not '${VK38IF_POW10}'")
 endif()
+# The exact viscosity's powers on x86-64: two at a time on SSE2 lanes, or with ON the portable
+# path that every other processor takes (one exp10 call per power): the same bits either way.
+option(VK38IF_PORTABLE_LANES "Exact build: one exp10 call per power instead of the SSE2 lanes" OFF)
 # How every artifact names its variant: the DLL's version resource (Comments), the archive names
 # and the archive README.
 if(VK38IF_POW10 STREQUAL "exact")
