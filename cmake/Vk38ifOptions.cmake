@@ -20,6 +20,8 @@
 #   VK38IF_FUZZ_SECONDS        60               VK38IF_BUILD_FUZZERS
 #   VK38IF_TEST_CLANG_CL       OFF              VK38IF_BUILD_TESTS, the mingw-w64 cross-build;
 #                                               clang-cl, lld-link, llvm-rc (the windows-clang-cl presets)
+#   VK38IF_TEST_DLL_FILE       OFF              an MSVC-ABI cross-build whose DLL cannot run here
+#                                               (the windows-arm64 presets); llvm-readobj
 #   VK38IF_GOOGLETEST_SOURCE_DIR /usr/src/googletest   cross-builds with VK38IF_BUILD_TESTS
 #   VK38IF_PYTHON              found            VK38IF_BUILD_PYTHON; empty: the first python3 that
 #                                               has setuptools, wheel and build (python/CMakeLists.txt)
@@ -66,6 +68,7 @@ option(VK38IF_TEST_CSHARP "Build and run the C# binding's test under mono (needs
 option(VK38IF_BENCH_PEER "Time a plain Fortran peer of the routines beside the library (needs gfortran)" ON)
 option(VK38IF_BUILD_FUZZERS "Build the libFuzzer target and its bounded run (clang)" OFF)
 option(VK38IF_TEST_CLANG_CL "Build the library with clang-cl too, and test it with this build's programs" OFF)
+option(VK38IF_TEST_DLL_FILE "Check the DLL from its file alone (a build whose DLL cannot run here)" OFF)
 set(VK38IF_FUZZ_SECONDS 60 CACHE STRING "How long each fuzz test (fuzz_frames, fuzz_frames_exact) fuzzes, in seconds")
 
 # Where the tools and sources that the build needs are found.
