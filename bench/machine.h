@@ -1,11 +1,13 @@
 // machine.h: what the benchmark reports about the machine it runs on: the processor's name,
-// the CPUs this process may use and their physical cores, and the thread counts at which
-// thread scaling is measured.
+// the CPUs this process may use and their physical cores, the thread counts at which thread
+// scaling is measured, and the tick of the clock that times the runs.
 #ifndef VK38IF_BENCH_MACHINE_H
 #define VK38IF_BENCH_MACHINE_H
 
 #include <cpuid.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <set>
 #include <string>
@@ -110,6 +112,20 @@ inline std::vector<int> thread_counts() {
   for (int n = 1; n < most; n *= 2) counts.push_back(n);
   counts.push_back(most);
   return counts;
+}
+
+// The steady clock's tick: the least step between two readings taken one after the other,
+// over many tries (on Linux about the cost of a reading, under Wine the 100 ns of its counter).
+inline double clock_tick_seconds() {
+  using Clock = std::chrono::steady_clock;
+  double least = 1.0;
+  for (int i = 0; i < 10000; ++i) {
+    const auto start = Clock::now();
+    auto next = Clock::now();
+    while (next == start) next = Clock::now();
+    least = std::min(least, std::chrono::duration<double>(next - start).count());
+  }
+  return least;
 }
 
 }  // namespace vk38if::bench

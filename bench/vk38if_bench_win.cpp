@@ -9,6 +9,7 @@
 //   --repetitions  timed runs per row, of which the fastest is reported (default 20)
 //   --iterations   calls per timed run, fixed instead of grown to the minimum time
 //   --show-runs    print every row as it is measured, not only the summary
+// Exit status 3 when the summary finds a target MISSED (judged; see summary.h), 0 otherwise.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -75,33 +76,35 @@ std::int64_t calibrate(const Options &o, Run run) {
   return n;
 }
 
-// Nanoseconds per call of one row, in the fastest of the repetitions.
+// Every repetition of one row into the summary: ns per call, and the run's seconds.
 template <class Calls, class Run>
-double time_row(const Options &o, Calls calls, Run run) {
+void time_row(const Options &o, Summary &summary, const std::string &name, Calls calls, Run run) {
   auto timed = [&](std::int64_t n) { return run(calls, n); };
   const std::int64_t n = calibrate(o, timed);
-  double least = timed(n);
-  for (int r = 1; r < o.repetitions; ++r) least = std::min(least, timed(n));
-  return least * 1e9 / static_cast<double>(n);
-}
-
-template <class Calls>
-void time_both(const Options &o, Summary &summary, const std::string &subject, Calls calls) {
-  const double lat = time_row(o, calls, [](Calls &c, std::int64_t n) { return run_latency(c, n); });
-  const double thr =
-      time_row(o, calls, [](Calls &c, std::int64_t n) { return run_throughput(c, n); });
-  summary.set_time(subject + "/latency", lat);
-  summary.set_time(subject + "/throughput", thr);
+  double least = 1e300;
+  for (int r = 0; r < o.repetitions; ++r) {
+    const double seconds = timed(n);
+    summary.add_time(name, seconds * 1e9 / static_cast<double>(n), seconds);
+    least = std::min(least, seconds);
+  }
   if (o.show_runs) {
-    std::printf("%-28s %9.2f ns\n%-28s %9.2f ns\n", (subject + "/latency").c_str(), lat,
-                (subject + "/throughput").c_str(), thr);
+    std::printf("%-28s %9.2f ns\n", name.c_str(), least * 1e9 / static_cast<double>(n));
     std::fflush(stdout);
   }
 }
 
+template <class Calls>
+void time_both(const Options &o, Summary &summary, const std::string &subject, Calls calls) {
+  time_row(o, summary, subject + "/latency", calls,
+           [](Calls &c, std::int64_t n) { return run_latency(c, n); });
+  time_row(o, summary, subject + "/throughput", calls,
+           [](Calls &c, std::int64_t n) { return run_throughput(c, n); });
+}
+
 // Aggregate calls per second of `threads` threads, each on frames of its own, each making n
-// calls from a common start; the best of the repetitions.
-double scaling_rate(const Options &o, const MixtureCalls &prototype, int threads, std::int64_t n) {
+// calls from a common start: every repetition into the summary; returns the best.
+double scaling_rate(const Options &o, Summary &summary, const char *routine,
+                    const MixtureCalls &prototype, int threads, std::int64_t n) {
   double best = 0.0;
   for (int r = 0; r < o.repetitions; ++r) {
     std::atomic<int> ready{0};
@@ -121,7 +124,9 @@ double scaling_rate(const Options &o, const MixtureCalls &prototype, int threads
     go.store(true, std::memory_order_release);
     for (auto &t : pool) t.join();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    best = std::max(best, static_cast<double>(threads) * static_cast<double>(n) / seconds);
+    const double rate = static_cast<double>(threads) * static_cast<double>(n) / seconds;
+    summary.add_rate(routine, threads, rate, seconds);
+    best = std::max(best, rate);
   }
   return best;
 }
@@ -178,6 +183,7 @@ int main(int argc, char **argv) {
   const unsigned cores = physical_cores();
   std::fprintf(stderr, "vk38if_bench_win: timing every row; the summary follows\n");
   Summary summary;
+  summary.set_clock_tick(clock_tick_seconds());
   for_each_subject(s, [&](const char *subject, const auto &calls) {
     time_both(o, summary, subject, calls);
   });
@@ -185,8 +191,7 @@ int main(int argc, char **argv) {
     MixtureCalls calls = prototype;
     const std::int64_t n = calibrate(o, [&](std::int64_t k) { return run_throughput(calls, k); });
     for (int threads : thread_counts()) {
-      const double rate = scaling_rate(o, prototype, threads, n);
-      summary.set_rate(routine, threads, rate);
+      const double rate = scaling_rate(o, summary, routine, prototype, threads, n);
       if (o.show_runs) {
         std::printf("scaling/%s/threads:%-3d %12.4g calls/s\n", routine, threads, rate);
         std::fflush(stdout);
@@ -194,7 +199,7 @@ int main(int argc, char **argv) {
     }
   });
 
-  summary.print(stdout, cores);
+  const int missed = summary.print(stdout, cores);
   // The machine and the build, after the summary.
   std::printf("\nMachine and build:\ncpu_model: %s\nphysical_cores: %u\nusable_cpus: %u\n"
               "library: %s\npeer: %s\n",
@@ -209,5 +214,5 @@ int main(int argc, char **argv) {
   } else {
     std::printf("fastest of %d runs, each of at least %g s\n", o.repetitions, o.min_time);
   }
-  return 0;
+  return missed > 0 ? 3 : 0;
 }
