@@ -10,11 +10,12 @@
 // The rule. Every target is a ratio of two figures of the same run: a routine against the peer
 // (the same arithmetic in plain Fortran), or against a floor that holds what the routine
 // cannot avoid, measured alone. A figure is the fastest of its repetitions (interference only
-// adds time); its spread is how far the fastest quarter of them lies above it. A ratio is
-// judged only if every figure in it has at least kLeastRepetitions repetitions, timed runs of
-// at least kLeastTicks ticks of the clock, and a spread of at most kMostSpread; otherwise it is
-// "not judged", with the reason. A judged ratio is "met" on its side of the target, "within
-// spread" when it misses by less than the spreads of its figures added, and "MISSED" beyond.
+// adds time); its spread is how far the fastest quarter of them lies above it, so the true
+// figure lies between fastest / (1 + spread) and fastest. A ratio is judged only if every
+// figure in it has at least kLeastRepetitions repetitions, timed runs of at least kLeastTicks
+// ticks of the clock, and a spread of at most kMostSpread; otherwise it is "not judged", with
+// the reason. A judged ratio is "met" when every ratio its figures allow meets the target,
+// "MISSED" when none does, and "within spread" between: this run cannot tell.
 // A floor that is the bare frame has no target: what a routine costs over an empty call
 // depends on how fast this processor calls against how fast it computes, so no fixed ratio
 // holds on every processor; that ratio is shown, and the peer judges the routine.
@@ -36,7 +37,7 @@ inline constexpr const char *kModes[] = {"latency", "throughput"};
 
 inline constexpr int kLeastRepetitions = 5;
 inline constexpr double kLeastTicks = 1000.0;  // a tick's worth of error is then 0.1 % at most
-inline constexpr double kMostSpread = 0.05;
+inline constexpr double kMostSpread = 0.10;
 
 // What each routine is compared with. Its floor in a mode is its frame floor plus `work`, what
 // this run measures of the arithmetic that the routine cannot avoid, at most `most` times;
@@ -118,9 +119,9 @@ class Summary {
         "frame floor a ratio is shown, not judged: how much a call\ncosts over an empty one "
         "depends on the processor. A ratio is judged only when each of its\nfigures has at "
         "least %d repetitions, runs of at least %.0f clock ticks (here %.0f ns) and a spread\n"
-        "(the fastest quarter of its repetitions over the fastest) of at most %.0f %%; above "
-        "its target by\nless than its figures' spreads added it is \"within spread\", beyond "
-        "that missed.\n",
+        "(the fastest quarter of its repetitions over the fastest) of at most %.0f %%. It is met "
+        "when it meets\nthe target whatever its figures' spreads allow, missed when it misses "
+        "it whatever they allow,\nand \"within spread\" between: this run cannot tell.\n",
         kPeerMost, kLeastRepetitions, kLeastTicks, tick_ * 1e9, kMostSpread * 100);
     print_conclusion(out);
     return static_cast<int>(tally_.missed.size());
@@ -183,10 +184,11 @@ class Summary {
     return it == rates_.end() ? Figure{} : figure(it->second);
   }
 
-  // Judges `ratio` against `target` (at most, or at least), given its figures; counts the
-  // verdict and, when MISSED, records `what`. Returns the verdict's text.
-  std::string judge(double ratio, double target, bool at_most, bool aim,
-                    const std::vector<const Figure *> &figures, double tolerance,
+  // Judges `ratio` against `target` (at most, or at least), given its figures and the least
+  // and the most that the true ratio can be by their spreads; counts the verdict and, when
+  // MISSED, records `what`. Returns the verdict's text.
+  std::string judge(double ratio, double low, double high, double target, bool at_most,
+                    bool aim, const std::vector<const Figure *> &figures,
                     const std::string &what) {
     std::string reason, kind;
     for (const Figure *f : figures) {
@@ -207,14 +209,14 @@ class Summary {
       std::snprintf(text, sizeof text, "not judged: %s", reason.c_str());
       return text;
     }
-    const bool met = at_most ? ratio <= target : ratio >= target;
-    const double edge = at_most ? target * (1.0 + tolerance) : target * (1.0 - tolerance);
-    const bool within = !met && (at_most ? ratio <= edge : ratio >= edge);
-    const char *relation = met ? (at_most ? "<=" : ">=") : (at_most ? ">" : "<");
-    Verdict v = met ? Verdict::kMet : within ? Verdict::kWithinSpread : Verdict::kMissed;
+    const bool on_side = at_most ? ratio <= target : ratio >= target;
+    const bool met = at_most ? high <= target : low >= target;
+    const bool missed = at_most ? low > target : high < target;
+    const char *relation = on_side ? (at_most ? "<=" : ">=") : (at_most ? ">" : "<");
+    const Verdict v = met ? Verdict::kMet : missed ? Verdict::kMissed : Verdict::kWithinSpread;
     if (aim) {
       std::snprintf(text, sizeof text, "%s %.2f aim %s", relation, target,
-                    met ? "reached" : "not reached");
+                    on_side ? "reached" : "not reached");
       return text;  // an aim is neither met nor missed
     }
     if (v == Verdict::kMet) ++tally_.met;
@@ -258,10 +260,11 @@ class Summary {
       const double ratio = t.ns / floor;
       std::string floor_text = "no target (bare frame)";
       if (has_work) {
-        const double tolerance =
-            spread_of(t) + (spread_of(frame) * frame.ns + spread_of(work) * work.ns) / floor;
-        floor_text = judge(ratio, r.most[m], true, r.aim_in_latency && m == 0, {&t, &frame, &work},
-                           tolerance, std::string(r.label) + " " + mode + " /floor");
+        const double floor_spread =
+            (spread_of(frame) * frame.ns + spread_of(work) * work.ns) / floor;
+        floor_text = judge(ratio, ratio / (1.0 + spread_of(t)), ratio * (1.0 + floor_spread),
+                           r.most[m], true, r.aim_in_latency && m == 0, {&t, &frame, &work},
+                           std::string(r.label) + " " + mode + " /floor");
       }
       const std::string floor_name = has_work ? std::string("frame+") + r.work_label : "frame";
       std::fprintf(out, "  %-21s %8.2f %6s  %-15s %8.2f %7s %-26s", r.label, t.ns,
@@ -271,8 +274,8 @@ class Summary {
       if (peer.ns > 0) {
         const double to_peer = t.ns / peer.ns;
         const std::string peer_text =
-            judge(to_peer, kPeerMost, true, false, {&t, &peer}, spread_of(t) + spread_of(peer),
-                  std::string(r.label) + " " + mode + " /peer");
+            judge(to_peer, to_peer / (1.0 + spread_of(t)), to_peer * (1.0 + spread_of(peer)),
+                  kPeerMost, true, false, {&t, &peer}, std::string(r.label) + " " + mode + " /peer");
         std::fprintf(out, " %8.2f %7s %s", peer.ns, shown(to_peer, kPeerMost).c_str(),
                      peer_text.c_str());
       }
@@ -312,12 +315,13 @@ class Summary {
         std::fprintf(out, "  none beyond the physical cores\n");
         continue;
       }
-      const double tolerance =
-          spread_of(one) + spread_of(many) + spread_of(floor_one) + spread_of(floor_many);
+      // of floor = one x floor_many / (many x floor_one), in times per call.
+      const double up = (1.0 + spread_of(many)) * (1.0 + spread_of(floor_one));
+      const double down = (1.0 + spread_of(one)) * (1.0 + spread_of(floor_many));
       const std::string text =
-          judge(of_floor, kLeastScaling, false, false, {&one, &many, &floor_one, &floor_many},
-                tolerance, std::string(label(subject)) + " at " + std::to_string(n) +
-                               " threads, of floor");
+          judge(of_floor, of_floor / down, of_floor * up, kLeastScaling, false, false,
+                {&one, &many, &floor_one, &floor_many},
+                std::string(label(subject)) + " at " + std::to_string(n) + " threads, of floor");
       std::fprintf(out, "  %s\n", text.c_str());
     }
   }
@@ -331,8 +335,8 @@ class Summary {
     }
     std::fprintf(out, "\nConclusion: ");
     if (!tally_.missed.empty()) {
-      std::fprintf(out, "%zu of %d judged targets MISSED on this machine, by more than the "
-                   "run's spread:", tally_.missed.size(), judged);
+      std::fprintf(out, "%zu of %d judged targets MISSED on this machine, whatever the run's "
+                   "spread allows:", tally_.missed.size(), judged);
       for (const std::string &m : tally_.missed) std::fprintf(out, " %s;", m.c_str());
       std::fprintf(out, " the library is slower there than its target (docs/benchmarks.md).");
     } else if (judged == 0 && reasons.empty()) {
@@ -343,7 +347,7 @@ class Summary {
                    "(taskset -c CPU) on a quiet machine.", reasons.c_str());
     } else {
       std::fprintf(out, "no target missed on this machine: %d met, %d within the run's spread "
-                   "(level, not a miss)", tally_.met, tally_.within);
+                   "(too close to tell)", tally_.met, tally_.within);
     }
     if (!tally_.missed.empty() || judged > 0) {
       if (tally_.unjudged > 0) {

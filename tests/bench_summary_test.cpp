@@ -62,13 +62,14 @@ TEST(BenchSummary, MetTargetsSayMetAndTheConclusionSaysNoMiss) {
   EXPECT_TRUE(has(p.text, "frame+chain        20.00   0.900 <= 1.00 met")) << p.text;
   EXPECT_TRUE(has(p.text, "20.00   0.900 <= 1.00 met")) << p.text;
   EXPECT_TRUE(has(p.text, "Conclusion: no target missed on this machine: 2 met, 0 within the "
-                          "run's spread (level, not a miss); every target judged."))
+                          "run's spread (too close to tell); every target judged."))
       << p.text;
   EXPECT_FALSE(has(p.text, "MISSED")) << p.text;
   EXPECT_EQ(p.missed, 0);
 }
 
-TEST(BenchSummary, AMissSmallerThanTheSpreadsIsWithinSpread) {
+// 1.00004 of the peer, each figure 1 % spread: the true ratio may be 0.990 to 1.010.
+TEST(BenchSummary, ARatioItsSpreadsPutOnBothSidesIsWithinSpread) {
   Summary s = fresh();
   stub(s, "frame_floor11/latency", 3.0);
   stub(s, "inverse_loading/latency", 5.0002, 0.01);
@@ -81,15 +82,16 @@ TEST(BenchSummary, AMissSmallerThanTheSpreadsIsWithinSpread) {
   EXPECT_EQ(p.missed, 0);
 }
 
+// 1.050 of frame + divisions, spreads 1 %: 1.040 at the least.
 TEST(BenchSummary, AMissBeyondTheSpreadsIsMissedAndCounted) {
   Summary s = fresh();
   stub(s, "frame_floor11/throughput", 3.0, 0.01);
   stub(s, "inverse_loading_divisions/throughput", 5.0, 0.01);
-  stub(s, "inverse_loading/throughput", 8.4, 0.01);  // 1.05 of frame + divisions, spreads 2 %
+  stub(s, "inverse_loading/throughput", 8.4, 0.01);
   const Printed p = printed(s);
   EXPECT_TRUE(has(p.text, "1.050 > 1.00 MISSED")) << p.text;
-  EXPECT_TRUE(has(p.text, "Conclusion: 1 of 1 judged targets MISSED on this machine, by more "
-                          "than the run's spread: inverse loading throughput /floor 1.050 > "
+  EXPECT_TRUE(has(p.text, "Conclusion: 1 of 1 judged targets MISSED on this machine, whatever "
+                          "the run's spread allows: inverse loading throughput /floor 1.050 > "
                           "1.00;"))
       << p.text;
   EXPECT_EQ(p.missed, 1);
@@ -108,7 +110,7 @@ TEST(BenchSummary, FiguresTheRunCannotTrustAreNotJudged) {
       {"one repetition", 0.0, 1, 0.05, "not judged: 1 repetition", "too few repetitions"},
       {"short runs", 0.0, 8, 500e-6, "not judged: runs of 500 clock ticks",
        "runs too short for the clock"},
-      {"a noisy floor", 0.08, 8, 0.05, "not judged: spread 8.00 %", "a spread above 5 %"},
+      {"a noisy floor", 0.12, 8, 0.05, "not judged: spread 12.00 %", "a spread above 10 %"},
   };
   for (const Case &c : cases) {
     Summary s = fresh();
