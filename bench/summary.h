@@ -241,6 +241,8 @@ class Summary {
                  "spread", "floor", "floor ns", "/floor", "floor target", "peer ns", "/peer",
                  "peer target");
     for (const FloorRow &f : kFloorRows) {
+      // The chain is a floor in latency only, the divisions in throughput only.
+      if (std::string(f.subject) == (m == 0 ? kDivisions : kChain)) continue;
       const Figure t = time(f.subject, mode);
       if (t.ns > 0) std::fprintf(out, "  %-21s %8.2f %6s\n", f.label, t.ns, percent(t).c_str());
     }
@@ -338,7 +340,7 @@ class Summary {
       std::fprintf(out, "%zu of %d judged targets MISSED on this machine, whatever the run's "
                    "spread allows:", tally_.missed.size(), judged);
       for (const std::string &m : tally_.missed) std::fprintf(out, " %s;", m.c_str());
-      std::fprintf(out, " the library is slower there than its target (docs/benchmarks.md).");
+      std::fprintf(out, " the library is slower there than its target (docs/benchmarks.md)");
     } else if (judged == 0 && reasons.empty()) {
       std::fprintf(out, "nothing judged: no row measured has a target.");
     } else if (judged == 0) {
@@ -353,7 +355,7 @@ class Summary {
       if (tally_.unjudged > 0) {
         std::fprintf(out, "; %d not judged (%s), rerun quieter to judge them.", tally_.unjudged,
                      reasons.c_str());
-      } else if (tally_.missed.empty()) {
+      } else {
         std::fprintf(out, "; every target judged.");
       }
     }
