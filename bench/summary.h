@@ -237,7 +237,7 @@ class Summary {
     std::fprintf(out, "\n%s: %s\n", mode,
                  m == 0 ? "each call's input waits for the previous call's result"
                         : "independent calls");
-    std::fprintf(out, "  %-21s %8s %6s  %-15s %8s %7s %-26s %8s %7s %s\n", "subject", "ns/call",
+    std::fprintf(out, "  %-21s %8s %6s  %-15s %8s %7s %-34s %8s %7s %s\n", "subject", "ns/call",
                  "spread", "floor", "floor ns", "/floor", "floor target", "peer ns", "/peer",
                  "peer target");
     for (const FloorRow &f : kFloorRows) {
@@ -269,7 +269,7 @@ class Summary {
                            std::string(r.label) + " " + mode + " /floor");
       }
       const std::string floor_name = has_work ? std::string("frame+") + r.work_label : "frame";
-      std::fprintf(out, "  %-21s %8.2f %6s  %-15s %8.2f %7s %-26s", r.label, t.ns,
+      std::fprintf(out, "  %-21s %8.2f %6s  %-15s %8.2f %7s %-34s", r.label, t.ns,
                    percent(t).c_str(), floor_name.c_str(), floor,
                    shown(ratio, has_work ? r.most[m] : 0.0).c_str(), floor_text.c_str());
       const Figure peer = time(r.peer, mode);

@@ -1,7 +1,8 @@
 // vk38if_bench_win: the Windows counterpart of vk38if_bench, for the DLL under Wine or on
 // Windows. Same calls, same floors (built as a DLL), same summary, timed with a steady-clock
 // loop instead of Google Benchmark: each row is the fastest of several timed runs, each run long
-// enough to last the minimum time (interference only ever adds time).
+// enough to last the minimum time (interference only ever adds time), the rows' runs taking
+// turns as Google Benchmark's interleaved repetitions do.
 //
 // Usage: vk38if_bench_win [--library=PATH] [--min-time=SECONDS] [--repetitions=N]
 //                         [--iterations=N] [--show-runs]
@@ -17,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,29 +79,42 @@ std::int64_t calibrate(const Options &o, Run run) {
   return n;
 }
 
-// Every repetition of one row into the summary: ns per call, and the run's seconds.
-template <class Calls, class Run>
-void time_row(const Options &o, Summary &summary, const std::string &name, Calls calls, Run run) {
-  auto timed = [&](std::int64_t n) { return run(calls, n); };
-  const std::int64_t n = calibrate(o, timed);
-  double least = 1e300;
-  for (int r = 0; r < o.repetitions; ++r) {
-    const double seconds = timed(n);
-    summary.add_time(name, seconds * 1e9 / static_cast<double>(n), seconds);
-    least = std::min(least, seconds);
-  }
-  if (o.show_runs) {
-    std::printf("%-28s %9.2f ns\n", name.c_str(), least * 1e9 / static_cast<double>(n));
-    std::fflush(stdout);
-  }
-}
+// One row: its timed run of n calls, with its own copy of the frames.
+struct Row {
+  std::string name;
+  std::function<double(std::int64_t)> run;
+  std::int64_t n = 0;
+};
 
 template <class Calls>
-void time_both(const Options &o, Summary &summary, const std::string &subject, Calls calls) {
-  time_row(o, summary, subject + "/latency", calls,
-           [](Calls &c, std::int64_t n) { return run_latency(c, n); });
-  time_row(o, summary, subject + "/throughput", calls,
-           [](Calls &c, std::int64_t n) { return run_throughput(c, n); });
+void add_rows(std::vector<Row> &rows, const std::string &subject, const Calls &prototype) {
+  auto calls = std::make_shared<Calls>(prototype);
+  rows.push_back({subject + "/latency",
+                  [calls](std::int64_t n) { return run_latency(*calls, n); }});
+  rows.push_back({subject + "/throughput",
+                  [calls](std::int64_t n) { return run_throughput(*calls, n); }});
+}
+
+// Every repetition of every row into the summary: ns per call and the run's seconds. The rows
+// take turns, one run each per round, starting one row further on each round, so that a busy
+// spell of the machine falls on many rows and not on all the runs of one.
+void time_rows(const Options &o, Summary &summary, std::vector<Row> &rows) {
+  for (Row &row : rows) row.n = calibrate(o, row.run);
+  std::vector<double> least(rows.size(), 1e300);
+  for (int r = 0; r < o.repetitions; ++r) {
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const std::size_t i = (k + static_cast<std::size_t>(r)) % rows.size();
+      const double seconds = rows[i].run(rows[i].n);
+      summary.add_time(rows[i].name, seconds * 1e9 / static_cast<double>(rows[i].n), seconds);
+      least[i] = std::min(least[i], seconds);
+    }
+  }
+  if (!o.show_runs) return;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::printf("%-36s %9.2f ns\n", rows[i].name.c_str(),
+                least[i] * 1e9 / static_cast<double>(rows[i].n));
+  }
+  std::fflush(stdout);
 }
 
 // Aggregate calls per second of `threads` threads, each on frames of its own, each making n
@@ -184,9 +200,9 @@ int main(int argc, char **argv) {
   std::fprintf(stderr, "vk38if_bench_win: timing every row; the summary follows\n");
   Summary summary;
   summary.set_clock_tick(clock_tick_seconds());
-  for_each_subject(s, [&](const char *subject, const auto &calls) {
-    time_both(o, summary, subject, calls);
-  });
+  std::vector<Row> rows;
+  for_each_subject(s, [&](const char *subject, const auto &calls) { add_rows(rows, subject, calls); });
+  time_rows(o, summary, rows);
   for_each_scaled_routine(s, [&](const char *routine, const MixtureCalls &prototype) {
     MixtureCalls calls = prototype;
     const std::int64_t n = calibrate(o, [&](std::int64_t k) { return run_throughput(calls, k); });
