@@ -23,6 +23,7 @@
 #define VK38IF_BENCH_SUMMARY_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -38,6 +39,10 @@ inline constexpr const char *kModes[] = {"latency", "throughput"};
 inline constexpr int kLeastRepetitions = 5;
 inline constexpr double kLeastTicks = 1000.0;  // a tick's worth of error is then 0.1 % at most
 inline constexpr double kMostSpread = 0.10;
+// Between runs of a program (another process, other addresses) a ratio of two near-equal
+// routines moves by up to a few per cent under Wine, which no spread within one run shows; a
+// miss by less than this is worth a second run before it is acted on.
+inline constexpr double kNarrowMiss = 0.05;
 
 // What each routine is compared with. Its floor in a mode is its frame floor plus `work`, what
 // this run measures of the arithmetic that the routine cannot avoid, at most `most` times;
@@ -144,6 +149,7 @@ class Summary {
   struct Tally {
     int met = 0, within = 0;
     std::vector<std::string> missed;
+    int narrow_misses = 0;  // by less than kNarrowMiss of the target
     std::set<std::string> unjudged_reasons;
     int unjudged = 0;
   };
@@ -224,6 +230,7 @@ class Summary {
     if (v == Verdict::kMissed) {
       tally_.missed.push_back(what + " " + shown(ratio, target) + " " + relation + " " +
                               fixed2(target));
+      if (std::abs(ratio / target - 1.0) < kNarrowMiss) ++tally_.narrow_misses;
     }
     std::snprintf(text, sizeof text, "%s %.2f %s", relation, target,
                   v == Verdict::kMet            ? "met"
@@ -341,6 +348,10 @@ class Summary {
                    "spread allows:", tally_.missed.size(), judged);
       for (const std::string &m : tally_.missed) std::fprintf(out, " %s;", m.c_str());
       std::fprintf(out, " the library is slower there than its target (docs/benchmarks.md)");
+      if (tally_.narrow_misses > 0) {
+        std::fprintf(out, "; %d of them by less than %.0f %%, which a ratio can move between "
+                     "runs: confirm with a second run", tally_.narrow_misses, kNarrowMiss * 100);
+      }
     } else if (judged == 0 && reasons.empty()) {
       std::fprintf(out, "nothing judged: no row measured has a target.");
     } else if (judged == 0) {

@@ -82,18 +82,19 @@ TEST(BenchSummary, ARatioItsSpreadsPutOnBothSidesIsWithinSpread) {
   EXPECT_EQ(p.missed, 0);
 }
 
-// 1.050 of frame + divisions, spreads 1 %: 1.040 at the least.
+// 1.040 of frame + divisions, spreads 1 %: 1.030 at the least, a narrow miss.
 TEST(BenchSummary, AMissBeyondTheSpreadsIsMissedAndCounted) {
   Summary s = fresh();
   stub(s, "frame_floor11/throughput", 3.0, 0.01);
   stub(s, "inverse_loading_divisions/throughput", 5.0, 0.01);
-  stub(s, "inverse_loading/throughput", 8.4, 0.01);
+  stub(s, "inverse_loading/throughput", 8.32, 0.01);
   const Printed p = printed(s);
-  EXPECT_TRUE(has(p.text, "1.050 > 1.00 MISSED")) << p.text;
+  EXPECT_TRUE(has(p.text, "1.040 > 1.00 MISSED")) << p.text;
   EXPECT_TRUE(has(p.text, "Conclusion: 1 of 1 judged targets MISSED on this machine, whatever "
-                          "the run's spread allows: inverse loading throughput /floor 1.050 > "
+                          "the run's spread allows: inverse loading throughput /floor 1.040 > "
                           "1.00;"))
       << p.text;
+  EXPECT_TRUE(has(p.text, "1 of them by less than 5 %")) << p.text;
   EXPECT_EQ(p.missed, 1);
 }
 
