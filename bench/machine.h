@@ -41,6 +41,19 @@ inline std::string cpu_model() {
   return first == std::string::npos ? "" : s.substr(first, last - first + 1);
 }
 
+// The processor's family and model as lscpu gives them ("family 25, model 1"), from CPUID
+// leaf 1: the extended fields add to the base ones when the base family is 15.
+inline std::string cpu_family_model() {
+  unsigned int a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid(1u, &a, &b, &c, &d)) return "";
+  const unsigned int base_family = (a >> 8) & 0xfu;
+  unsigned int family = base_family;
+  unsigned int model = (a >> 4) & 0xfu;
+  if (base_family == 0xfu) family += (a >> 20) & 0xffu;
+  if (base_family == 0xfu || base_family == 6u) model += ((a >> 16) & 0xfu) << 4;
+  return "family " + std::to_string(family) + ", model " + std::to_string(model);
+}
+
 // The logical CPUs this process may run on: its affinity mask (sched_getaffinity on Linux,
 // GetProcessAffinityMask on Windows), which taskset, a container or a job object may narrow
 // below the machine's count. Threads beyond it would only take turns.

@@ -194,7 +194,7 @@ int main(int argc, char **argv) {
   }
 
   const unsigned cores = physical_cores();
-  benchmark::AddCustomContext("cpu_model", cpu_model());
+  benchmark::AddCustomContext("cpu_model", cpu_model() + " (" + cpu_family_model() + ")");
   benchmark::AddCustomContext("physical_cores", std::to_string(cores));
   benchmark::AddCustomContext("usable_cpus", std::to_string(usable_cpus()));
   benchmark::AddCustomContext("library", library);

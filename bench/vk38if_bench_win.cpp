@@ -217,9 +217,9 @@ int main(int argc, char **argv) {
 
   const int missed = summary.print(stdout, cores);
   // The machine and the build, after the summary.
-  std::printf("\nMachine and build:\ncpu_model: %s\nphysical_cores: %u\nusable_cpus: %u\n"
+  std::printf("\nMachine and build:\ncpu_model: %s (%s)\nphysical_cores: %u\nusable_cpus: %u\n"
               "library: %s\npeer: %s\n",
-              cpu_model().c_str(), cores, usable_cpus(), o.library.c_str(),
+              cpu_model().c_str(), cpu_family_model().c_str(), cores, usable_cpus(), o.library.c_str(),
               kHavePeer ? VK38IF_PEER_FILE " (gfortran -O2)" : "none");
 #if defined(VK38IF_BUILD_DESCRIPTION)
   std::printf("build: %s\n", VK38IF_BUILD_DESCRIPTION);
