@@ -145,7 +145,7 @@ class Summary {
     std::string unjudged;  // why not, with the figure's own numbers
     std::string kind;      // the same, as one of three kinds, for the conclusion
   };
-  enum class Verdict { kMet, kWithinSpread, kMissed, kNotJudged };
+  enum class Verdict { kMet, kWithinSpread, kMissed };
   struct Tally {
     int met = 0, within = 0;
     std::vector<std::string> missed;
