@@ -9,6 +9,8 @@
 #   VK38IF_BUILD_TOOLS         top level        nlohmann/json (nlohmann-json3-dev)
 #   VK38IF_BUILD_PYTHON        top level        python3-setuptools, python3-wheel, python3-build
 #   VK38IF_INSTALL             top level        -
+#   VK38IF_BUILD_OCTAVE        auto (top level) Octave's mkoctfile and octave-cli (octave,
+#                                               liboctave-dev); native Linux builds, no sanitizer
 #   VK38IF_POW10               crt              -
 #   VK38IF_PORTABLE_LANES      OFF              VK38IF_POW10=exact; x86-64 (elsewhere always portable)
 #   VK38IF_WERROR              OFF              -
@@ -36,6 +38,24 @@ option(VK38IF_BUILD_BENCHMARKS "Build the benchmarks (target bench runs them)" $
 option(VK38IF_BUILD_TOOLS "Build the vk38if command-line tool" ${PROJECT_IS_TOP_LEVEL})
 option(VK38IF_BUILD_PYTHON "Build the Python wheel, target wheel (needs python3-setuptools, python3-wheel, python3-build)" ${PROJECT_IS_TOP_LEVEL})
 option(VK38IF_INSTALL "Install rules, package files and CPack archives" ${PROJECT_IS_TOP_LEVEL})
+# The Octave MEX functions (bindings/octave/): auto builds them where mkoctfile and octave-cli
+# are found, on requires them (CI sets it through the environment, so that a machine without
+# Octave fails instead of skipping them), off leaves them out, as it does by default when vk38if
+# is vendored. They are native Linux builds only: the Windows builds are cross-built, and
+# octave-cli lacks a sanitizer's runtime.
+if(NOT PROJECT_IS_TOP_LEVEL)
+  set(octave_default off)
+elseif(DEFINED ENV{VK38IF_BUILD_OCTAVE})
+  set(octave_default $ENV{VK38IF_BUILD_OCTAVE})
+else()
+  set(octave_default auto)
+endif()
+set(VK38IF_BUILD_OCTAVE ${octave_default} CACHE STRING
+    "The Octave MEX functions: auto (where mkoctfile is found), on (required), off")
+set_property(CACHE VK38IF_BUILD_OCTAVE PROPERTY STRINGS auto on off)
+if(NOT VK38IF_BUILD_OCTAVE MATCHES "^(auto|on|off)$")
+  message(FATAL_ERROR "VK38IF_BUILD_OCTAVE must be auto, on or off, not '${VK38IF_BUILD_OCTAVE}'")
+endif()
 
 # The viscosity's 10^e: crt, the C runtime's pow (each platform's own last bits), or exact, the
 # library's own correctly rounded exp10 (the same bits everywhere, no C runtime import).

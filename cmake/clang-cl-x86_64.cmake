@@ -1,9 +1,11 @@
 # Cross-build of the library alone for 64-bit Windows and the MSVC ABI (x86_64-pc-windows-msvc),
 # with Debian's clang-cl, lld-link and llvm-rc. There are no MSVC or Windows SDK headers or
-# libraries here, and the library needs none: cmake/clang-cl/include stands in for the three
-# standard headers it includes (<cstdint>, <cfloat>, <cmath>), the version resource's <winver.h>
-# comes from mingw-w64, and pow's import library is made from a .def. Tests, tools and
-# benchmarks are not built with it: the mingw-w64 ones load this DLL (tests/clang_cl).
+# libraries here, and the library needs none: cmake/clang-cl/include stands in for the six
+# standard headers it reaches, the four it includes (<cstdint>, <cfloat>, <cmath>, <math.h>)
+# and the <stdlib.h> and <malloc.h> that clang's SSE2 intrinsics include. The version
+# resource's <winver.h> comes from mingw-w64, and pow's import library is made from a .def.
+# Tests, tools and benchmarks are not built with it: the mingw-w64 ones load this DLL
+# (tests/clang_cl).
 # Debian packages: clang-tools-14 (clang-cl), lld (lld-link), llvm (llvm-rc, llvm-dlltool) and
 # mingw-w64 (dlltool, winver.h): tools/packages.txt.
 set(CMAKE_SYSTEM_NAME Windows)
