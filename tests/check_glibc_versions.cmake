@@ -3,8 +3,8 @@
 #   cmake -DLIBRARY=<file> -DOBJDUMP=<objdump> -DNEWEST=2.17 [-DPOW10=crt|exact]
 #         [-DPOW_SYMBOL=pow] [-DPOW_VERSION=2.2.5] -P check_glibc_versions.cmake
 # POW10=exact: the library's 10^x is its own, and it imports no pow. Else it imports the C
-# runtime's pow as POW_SYMBOL@GLIBC_POW_VERSION (x86-64: __pow_finite@GLIBC_2.15, pow's core
-# without its error-handling wrapper).
+# runtime's pow as POW_SYMBOL@GLIBC_POW_VERSION: on x86-64 __pow_finite@GLIBC_2.15, pow's core
+# without its error-handling wrapper; on ARM64 pow@GLIBC_2.17, glibc's first pow there.
 include(${CMAKE_CURRENT_LIST_DIR}/binary_inspection.cmake)
 
 run(symbols ${OBJDUMP} -T ${LIBRARY})

@@ -24,6 +24,12 @@ extern "C" __declspec(dllimport) double pow(double, double);
 extern "C" double __pow_finite(double, double);
 __asm__(".symver __pow_finite,__pow_finite@GLIBC_2.15");
 #define VK38IF_CRT_POW __pow_finite
+#elif defined(__GLIBC__) && defined(__aarch64__)
+// glibc's first pow on ARM64 (GLIBC_2.17, its first ARM64 release), so that the library loads
+// on glibc releases before 2.29, which added pow@GLIBC_2.29: the same computation, behind the
+// older error-handling wrapper.
+__asm__(".symver pow,pow@GLIBC_2.17");
+#define VK38IF_CRT_POW pow
 #else
 #define VK38IF_CRT_POW pow
 #endif
