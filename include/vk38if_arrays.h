@@ -69,7 +69,8 @@ VK38IF_ARRAYS_API int64_t vk38if_enthalpy_many(vk38if_routine7 routine, int64_t 
  * 256 states or more), each with the exact variant's operations in their order, so with the
  * routine's bits. Every state that its fast path does not decide is handed to the routine:
  * about 1 in 5,000 from 30 K to 5000 K, every T whose powers leave the double path's range
- * (NaN, infinite, zero, far out), and every exponent from 1 to 22.x (water's below 198 K).
+ * (NaN, infinite, zero, far out), every exponent from 1 to 22.x (water's below 198 K), and
+ * every viscosity that comes out NaN (a NaN's sign and payload are the routine's).
  * It first calls the routine once on a state of its own, 300 K and mole fractions 0.1, 0.2,
  * 0.3, 0.4: unless that gives the lanes' bits and ISTAT 1, the routine is called for every
  * state, as elsewhere. The crt build's VK38IF_PUGVISC passes that check, so the exact array

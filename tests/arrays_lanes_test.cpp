@@ -147,6 +147,17 @@ TEST_F(ArraysOnLanes, StatesLeftToTheRoutineGiveItsBits) {
   for (std::size_t k = 0; k < t.size(); ++k) t[k] = 100.0 + 7.0 * static_cast<double>(k);
   for (std::size_t k = 0; k < special.size(); ++k) t[(k * 3) % t.size()] = special[k];
   for (std::size_t k = 0; k < z.size(); ++k) z[k] = 0.05 * static_cast<double>(k % 11) - 0.1;
+  // Mole fractions that make the viscosity a NaN, and states with a NaN of each sign, whose sum
+  // gives the NaN of whichever operand comes first: the routine's.
+  const double z_special[] = {nan, -nan, inf, -inf, 0.0, -0.0, 1e308, -1e308};
+  for (std::size_t k = 0; k < 64; ++k) z[(k * 13) % z.size()] = z_special[k % 8];
+  const double two_nans[4][4] = {{nan, -nan, 0.5, 0.5},
+                                 {-nan, nan, 0.5, 0.5},
+                                 {0.5, nan, 0.5, -nan},
+                                 {-nan, 0.5, nan, 0.5}};
+  for (std::size_t r = 0; r < 40; ++r) {
+    for (std::size_t i = 0; i < 4; ++i) z[5 * (7 + 19 * r) + i] = two_nans[r % 4][i];
+  }
   for (const ArrayLibrary &a : lib.arrays) {
     for (const std::int64_t nc : {-1, 0, 1, 2, 3, 4, 5}) {
       for (const Layout &l :

@@ -40,19 +40,35 @@ double weighted_viscosity(const double *mu, const double *z) {
 }
 
 // A block whose lanes are not all decided: the decided states (bit i of decided: lane i) from
-// their powers one by one, with the same operations as on the lanes; returns the others.
+// their powers one by one, with the same operations as on the lanes; returns the others, and
+// those whose viscosity is a NaN (see stored_unless_nan).
 std::uint64_t finish_block(const ViscosityStates &s, std::int64_t k, const double (*mu)[4],
                            int lanes, int decided, double *out) {
   std::uint64_t left = 0;
   for (int i = 0; i < lanes; ++i) {
-    if (((decided >> i) & 1) == 0) {
-      left |= std::uint64_t{1} << i;
-      continue;
+    if (((decided >> i) & 1) != 0) {
+      const double state_mu[kComponents] = {mu[0][i], mu[1][i], mu[2][i], mu[3][i]};
+      const double v = weighted_viscosity(state_mu, s.z + (k + i) * s.z_stride);
+      if (v == v) {  // a quiet compare: a NaN raises no flag, and is left to the routine
+        out[k + i] = v;
+        continue;
+      }
     }
-    const double state_mu[kComponents] = {mu[0][i], mu[1][i], mu[2][i], mu[3][i]};
-    out[k + i] = weighted_viscosity(state_mu, s.z + (k + i) * s.z_stride);
+    left |= std::uint64_t{1} << i;
   }
   return left;
+}
+
+// A block's viscosities into out[k..], except those that are NaN, which it returns (bit i: lane
+// i) for the routine: a NaN's sign and payload are those of the first operand of the sum that
+// has two NaNs (a NaN mole fraction of each sign, say), and which operand comes first is the
+// compiler's choice, the routine's own as well as the lanes'.
+std::uint64_t stored_unless_nan(const double *v, int lanes, int nan_lanes, std::int64_t k,
+                                double *out) {
+  for (int i = 0; i < lanes; ++i) {
+    if (((nan_lanes >> i) & 1) == 0) out[k + i] = v[i];
+  }
+  return static_cast<std::uint64_t>(nan_lanes);
 }
 
 // ---- SSE2: two states a register ----
@@ -110,7 +126,14 @@ VK38IF_ALWAYS_INLINE std::uint64_t block2(const ViscosityStates &s, std::int64_t
   s_odd = _mm_add_pd(s_odd, terms[2]);
   s_even = _mm_add_pd(s_even, terms[3]);
   const __m128d sum = _mm_add_pd(s_odd, s_even);
-  _mm_storeu_pd(out + k, _mm_mul_pd(sum, _mm_set1_pd(kMilli)));
+  const __m128d v = _mm_mul_pd(sum, _mm_set1_pd(kMilli));
+  const int nan_states = _mm_movemask_pd(_mm_cmpunord_pd(v, v));  // quiet
+  if (nan_states != 0) {
+    double values[2];
+    _mm_storeu_pd(values, v);
+    return stored_unless_nan(values, 2, nan_states, k, out);
+  }
+  _mm_storeu_pd(out + k, v);
   return 0;
 }
 
@@ -178,7 +201,14 @@ VK38IF_AVX2_INLINE std::uint64_t block4(const ViscosityStates &s, std::int64_t k
   s_odd = _mm256_add_pd(s_odd, terms[2]);
   s_even = _mm256_add_pd(s_even, terms[3]);
   const __m256d sum = _mm256_add_pd(s_odd, s_even);
-  _mm256_storeu_pd(out + k, _mm256_mul_pd(sum, _mm256_set1_pd(kMilli)));
+  const __m256d v = _mm256_mul_pd(sum, _mm256_set1_pd(kMilli));
+  const int nan_states = _mm256_movemask_pd(_mm256_cmp_pd(v, v, _CMP_UNORD_Q));
+  if (nan_states != 0) {
+    double values[4];
+    _mm256_storeu_pd(values, v);
+    return stored_unless_nan(values, 4, nan_states, k, out);
+  }
+  _mm256_storeu_pd(out + k, v);
   return 0;
 }
 

@@ -26,8 +26,9 @@ constexpr int kMaxChunk = 64;
 // Evaluates states first .. first + count - 1 (0 < count <= kMaxChunk) and stores each state's
 // viscosity that the lanes decide in out[k]. Returns the states left to the routine, bit i for
 // state first + i, whose out[k] it has not written: a power that the double path does not take
-// (T not finite, 0, or far out of range) or whose rounding test does not decide, and the states
-// past the last whole register.
+// (T not finite, 0, or far out of range) or whose rounding test does not decide, a viscosity
+// that is a NaN (whose sign and payload are the routine's to choose), and the states past the
+// last whole register.
 using ViscosityChunk = std::uint64_t (*)(const ViscosityStates &states, std::int64_t first,
                                          int count, double *out);
 
