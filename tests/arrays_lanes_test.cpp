@@ -171,8 +171,8 @@ TEST_F(ArraysOnLanes, StatesLeftToTheRoutineGiveItsBits) {
         EXPECT_TRUE(matches_one_call_per_state(a, lib.routines.viscosity, l, t, z));
       }
     }
-    // One T for every state: an undecided one, then one that is not taken.
-    for (const double one_t : {special[0], nan, 0.0}) {
+    // One T for every state: an ordinary one, an undecided one, then two that are not taken.
+    for (const double one_t : {500.0, special[0], nan, 0.0}) {
       const std::vector<double> t_one(1, one_t);
       SCOPED_TRACE(std::string(a.name) + ", one T " + host::describe(one_t));
       for (const std::int64_t n : {64, 300}) {
