@@ -9,9 +9,10 @@
 // host puts them; one in eight temperatures and one in sixteen other reals are any 64-bit
 // pattern (NaNs, infinities, subnormals, huge values), and the counts run from -1 to 4.
 // Each YOUT element and ISTAT after the call are hashed (FNV-1a over the 8 bytes). A NaN that
-// the call computed is hashed as 0x7FF8000000000000, whatever its sign and payload: how a NaN's
-// payload passes through an operation is the processor's choice (x86-64 and ARM64 differ), not
-// the library's. The marker of an element left alone keeps its own bits.
+// the call computed is hashed as 0x7FF8000000000000, whatever its sign and payload: an invalid
+// operation's NaN is 0xFFF8000000000000 on x86-64 and 0x7FF8000000000000 on ARM64, and how a
+// payload passes through is the processor's choice, not the library's. The marker of an
+// element left alone keeps its own bits.
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
