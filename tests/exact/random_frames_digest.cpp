@@ -102,7 +102,9 @@ std::uint64_t mixture_digest(const Routines &routines, Routine routine, Draws &d
 std::uint64_t loading_digest(const Routines &routines, Draws &draws, long frames) {
   Digest digest;
   for (long k = 0; k < frames; ++k) {
-    const std::int64_t nout = draws.count() + (draws.below(4) == 0 ? 2 : 0);  // up to 6
+    // Two statements: the order of the draws must not be the compiler's choice.
+    const std::int64_t count = draws.count();
+    const std::int64_t nout = count + (draws.below(4) == 0 ? 2 : 0);  // up to 6
     const std::int64_t ld = 2 + static_cast<std::int64_t>(draws.below(3));
     double w[4];
     for (double &wi : w) wi = draws.real(10.0);
