@@ -13,6 +13,8 @@
 // operation's NaN is 0xFFF8000000000000 on x86-64 and 0x7FF8000000000000 on ARM64, and how a
 // payload passes through is the processor's choice, not the library's. The marker of an
 // element left alone keeps its own bits.
+// wasm/tests/random_frames_digest.mjs draws the same frames in node for the WebAssembly
+// package: a change to the draws here is made there too.
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
