@@ -4,9 +4,14 @@ of the binding, as ns per state (the fastest of several repetitions), beside wha
 library and one C call through the exported symbol cost per state (from arrays_bench), as
 ratios; the molar mass in plain numpy, in the library's sum order, as a peer; and the viscosity
 of 10^6 states from 1, 2 and 4 Python threads at once; and the per-state path (arrays=False).
+Then what one call costs by binding, the extension module and ctypes, in child processes that
+take turns (VK38IF_PYTHON_PATH): each routine on one state, on one state as arrays and on 10^3
+states, in ns per call; and the viscosity of 10^6 states per call from 1 and 2 threads.
 
   python3 bench/python_bench.py --library build/linux/bin/libvk38if.so.1 \\
       --c-bench build/linux/bin/arrays_bench
+  taskset -c 0,1 venv/bin/python bench/python_bench.py --per-call-only --rounds 5
+      (the installed wheel, in a virtual environment made with --system-site-packages for numpy)
 
 Run it with python/ on PYTHONPATH (or with the wheel installed and no --library). --c-bench
 takes a command, so the Windows build's C figures come from `--c-bench "cmake/wine-run
@@ -17,6 +22,7 @@ it reports.
 """
 
 import argparse
+import json
 import os
 import platform
 import shlex
@@ -25,6 +31,7 @@ import subprocess
 import sys
 import threading
 import time
+import timeit
 
 import numpy
 
@@ -71,11 +78,11 @@ def c_figures(command):
     return figures
 
 
-def thread_scaling(lib, repetitions):
+def thread_scaling(lib, repetitions, counts=(1, 2, 4)):
     """Seconds for 1, 2 and 4 threads at once, each the viscosity of its own 10^6 states."""
     temperatures = states(1_000_000)[0]
     timings = {}
-    for count in (1, 2, 4):
+    for count in counts:
         def run():
             threads = [threading.Thread(target=lib.viscosity, args=(temperatures, FLUE_GAS))
                        for _ in range(count)]
@@ -87,13 +94,89 @@ def thread_scaling(lib, repetitions):
     return timings
 
 
+def per_call_figures(library, repetitions):
+    """{figure: ns per call} of this process's binding: one state, one state as arrays, 10^3
+    states; and the viscosity of 10^6 states per call from 1 and 2 threads at once."""
+    lib = vk38if.load(library)
+    mixture = [0.1, 0.2, 0.3, 0.4]
+    one_t, one_z, one_w = numpy.array([300.0]), numpy.array([FLUE_GAS]), \
+        numpy.array([[1.0, 1.0, 1.0, 0.0]])
+    temperatures, rows, loadings = states(1_000)
+    calls = {
+        "one state: molar_mass": lambda: lib.molar_mass(mixture),
+        "one state: enthalpy": lambda: lib.enthalpy(500.0, FLUE_GAS),
+        "one state: viscosity": lambda: lib.viscosity(300.0, FLUE_GAS),
+        "one state: inverse_loading": lambda: lib.inverse_loading([1.0, 1.0, 1.0, 0.0], P),
+        "array of 1: molar_mass": lambda: lib.molar_mass(one_z),
+        "array of 1: enthalpy": lambda: lib.enthalpy(one_t, FLUE_GAS),
+        "array of 1: viscosity": lambda: lib.viscosity(one_t, FLUE_GAS),
+        "array of 1: inverse_loading": lambda: lib.inverse_loading(one_w, P),
+        "10^3 states: molar_mass": lambda: lib.molar_mass(rows),
+        "10^3 states: enthalpy": lambda: lib.enthalpy(temperatures, FLUE_GAS),
+        "10^3 states: viscosity": lambda: lib.viscosity(temperatures, FLUE_GAS),
+        "10^3 states: inverse_loading": lambda: lib.inverse_loading(loadings, P),
+    }
+    figures = {}
+    for name, call in calls.items():
+        number = 200 if name.startswith("10^3") else 20_000
+        best = min(timeit.Timer(call).repeat(repeat=repetitions, number=number))
+        figures[name] = best / number * 1e9
+    for count, seconds in thread_scaling(lib, repetitions, (1, 2)).items():
+        figures[f"threads: {count}"] = seconds * 1e9
+    return lib.binding, figures
+
+
+def per_call(args):
+    """Child processes of each binding in turn, each figure the fastest over the rounds."""
+    bindings = ["extension", "ctypes"] if vk38if._extension is not None else ["ctypes"]
+    best = {}
+    for _ in range(args.rounds):
+        for binding in bindings:
+            command = [sys.executable, os.path.abspath(__file__), "--figures",
+                       "--repetitions", str(args.repetitions)]
+            if args.library:
+                command += ["--library", args.library]
+            out = subprocess.run(command, env=dict(os.environ, VK38IF_PYTHON_PATH=binding),
+                                 capture_output=True, text=True, check=True).stdout
+            used, figures = json.loads(out)
+            assert used == binding, (used, binding)
+            for name, ns in figures.items():
+                best[(binding, name)] = min(ns, best.get((binding, name), ns))
+    print(f"ns per call by binding, the fastest of {args.repetitions} repetitions in each of "
+          f"{args.rounds} rounds, the bindings in turn")
+    print("| call | " + " | ".join(bindings) + " |")
+    print("|---|" + "---|" * len(bindings))
+    names = [name for (binding, name) in best if binding == bindings[0]]
+    for name in names:
+        if not name.startswith("threads"):
+            print(f"| {name} | " + " | ".join(f"{best[(b, name)]:,.0f}" for b in bindings) + " |")
+    for binding in bindings:
+        one, two = best[(binding, "threads: 1")], best[(binding, "threads: 2")]
+        print(f"viscosity of 10^6 states per call, {binding}: 1 thread {one / 1e6:.1f} ms, 2 "
+              f"threads at once {two / 1e6:.1f} ms: {2 * one / two:.2f}x the states per second "
+              "of one")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--library", help="the library file (default: the one the package finds)")
     parser.add_argument("--c-bench", help="the arrays_bench command whose C figures to compare")
     parser.add_argument("--repetitions", type=int, default=7)
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--per-call-only", action="store_true",
+                        help="only the figures per call, by binding")
+    parser.add_argument("--figures", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
+    if args.figures:  # a child of per_call
+        print(json.dumps(per_call_figures(args.library, args.repetitions)))
+        return 0
+    if args.per_call_only:
+        print(f"vk38if {vk38if.__version__} from Python {platform.python_version()}, numpy "
+              f"{numpy.__version__}, {vk38if.__file__}; "
+              f"{len(os.sched_getaffinity(0)) if hasattr(os, 'sched_getaffinity') else '?'} "
+              f"CPUs usable, load average {os.getloadavg()[0]:.1f}")
+        per_call(args)
+        return 0
 
     lib = vk38if.load(args.library)
     print(f"vk38if {vk38if.__version__} from Python {platform.python_version()} "
@@ -150,6 +233,7 @@ def main():
     print("viscosity of 10^6 states per thread, threads at once: "
           + ", ".join(f"{k}: {timings[k] * 1e3:.1f} ms ({k * timings[1] / timings[k]:.2f}x the "
                       "states per second of one)" for k in timings))
+    per_call(args)
     return 0
 
 
