@@ -53,6 +53,7 @@ typedef struct {
   PyObject *routine_error;  /* vk38if.RoutineError */
   PyObject *arrays_library; /* the array library's path, for messages */
   PyObject *owner;          /* the ctypes handles */
+  PyObject *row_shapes[5];  /* (k,) for numpy.empty, k = 0..4: one state's row of outputs */
 } Calls;
 
 /* --- Arguments. --- */
@@ -194,9 +195,14 @@ static PyObject *refused(const Calls *self, const char *name, int64_t status) {
 /* A new float64 array from numpy.empty, and its buffer, held. */
 static PyObject *new_array(const Calls *self, int64_t states, int64_t width, int two_d,
                            Py_buffer *view) {
-  PyObject *array = two_d ? PyObject_CallFunction(self->empty, "((LL))", (long long)states,
-                                                  (long long)width)
-                          : PyObject_CallFunction(self->empty, "L", (long long)states);
+  PyObject *array;
+  if (two_d) {
+    array = PyObject_CallFunction(self->empty, "((LL))", (long long)states, (long long)width);
+  } else if (states <= 4) {
+    array = PyObject_CallObject(self->empty, self->row_shapes[states]);
+  } else {
+    array = PyObject_CallFunction(self->empty, "L", (long long)states);
+  }
   if (!array) return NULL;
   if (PyObject_GetBuffer(array, view, PyBUF_WRITABLE | PyBUF_C_CONTIGUOUS) != 0) {
     Py_DECREF(array);
@@ -461,6 +467,7 @@ static PyObject *calls_new(PyTypeObject *type, PyObject *args, PyObject *kwargs)
   self->arrays_library = arrays_library;
   Py_INCREF(owner);
   self->owner = owner;
+  for (int k = 0; k < 5; ++k) self->row_shapes[k] = Py_BuildValue("(i)", k);
   if (PyErr_Occurred()) {
     Py_DECREF(self);
     return NULL;
@@ -476,6 +483,7 @@ static void calls_dealloc(PyObject *object) {
   Py_XDECREF(self->routine_error);
   Py_XDECREF(self->arrays_library);
   Py_XDECREF(self->owner);
+  for (int k = 0; k < 5; ++k) Py_XDECREF(self->row_shapes[k]);
   freefunc free_object = (freefunc)PyType_GetSlot(type, Py_tp_free);
   free_object(object);
   Py_DECREF(type);
