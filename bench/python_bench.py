@@ -26,6 +26,7 @@ import json
 import os
 import platform
 import shlex
+import statistics
 import struct
 import subprocess
 import sys
@@ -78,20 +79,21 @@ def c_figures(command):
     return figures
 
 
-def thread_scaling(lib, repetitions, counts=(1, 2, 4)):
+def run_threads(lib, temperatures, count):
+    """count threads at once, each the viscosity of temperatures with one z."""
+    threads = [threading.Thread(target=lib.viscosity, args=(temperatures, FLUE_GAS))
+               for _ in range(count)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+
+
+def thread_scaling(lib, repetitions):
     """Seconds for 1, 2 and 4 threads at once, each the viscosity of its own 10^6 states."""
     temperatures = states(1_000_000)[0]
-    timings = {}
-    for count in counts:
-        def run():
-            threads = [threading.Thread(target=lib.viscosity, args=(temperatures, FLUE_GAS))
-                       for _ in range(count)]
-            for thread in threads:
-                thread.start()
-            for thread in threads:
-                thread.join()
-        timings[count] = fastest(run, repetitions)
-    return timings
+    return {count: fastest(lambda: run_threads(lib, temperatures, count), repetitions)
+            for count in (1, 2, 4)}
 
 
 def per_call_figures(library, repetitions):
@@ -121,15 +123,22 @@ def per_call_figures(library, repetitions):
         number = 200 if name.startswith("10^3") else 20_000
         best = min(timeit.Timer(call).repeat(repeat=repetitions, number=number))
         figures[name] = best / number * 1e9
-    for count, seconds in thread_scaling(lib, repetitions, (1, 2)).items():
-        figures[f"threads: {count}"] = seconds * 1e9
+    # One thread, then two at once, in pairs, so that the two of a pair see the same load.
+    temperatures = states(1_000_000)[0]
+    pairs = []
+    for _ in range(3 * repetitions):
+        one, two = (fastest(lambda: run_threads(lib, temperatures, count), 1) for count in (1, 2))
+        pairs.append((one, two))
+    figures["threads: 1"] = min(one for one, _ in pairs) * 1e9
+    figures["threads: 2"] = min(two for _, two in pairs) * 1e9
+    figures["threads: ratio"] = statistics.median(2 * one / two for one, two in pairs)
     return lib.binding, figures
 
 
 def per_call(args):
     """Child processes of each binding in turn, each figure the fastest over the rounds."""
     bindings = ["extension", "ctypes"] if vk38if._extension is not None else ["ctypes"]
-    best = {}
+    best, ratios = {}, {binding: [] for binding in bindings}
     for _ in range(args.rounds):
         for binding in bindings:
             command = [sys.executable, os.path.abspath(__file__), "--figures",
@@ -140,6 +149,7 @@ def per_call(args):
                                  capture_output=True, text=True, check=True).stdout
             used, figures = json.loads(out)
             assert used == binding, (used, binding)
+            ratios[binding].append(figures.pop("threads: ratio"))
             for name, ns in figures.items():
                 best[(binding, name)] = min(ns, best.get((binding, name), ns))
     print(f"ns per call by binding, the fastest of {args.repetitions} repetitions in each of "
@@ -153,8 +163,10 @@ def per_call(args):
     for binding in bindings:
         one, two = best[(binding, "threads: 1")], best[(binding, "threads: 2")]
         print(f"viscosity of 10^6 states per call, {binding}: 1 thread {one / 1e6:.1f} ms, 2 "
-              f"threads at once {two / 1e6:.1f} ms: {2 * one / two:.2f}x the states per second "
-              "of one")
+              f"threads at once {two / 1e6:.1f} ms (the fastest of each): {2 * one / two:.2f}x "
+              "the states per second of one; one thread and two in turn, the median of the "
+              f"pairs' ratios: {statistics.median(ratios[binding]):.2f}x "
+              f"({min(ratios[binding]):.2f}x to {max(ratios[binding]):.2f}x over the rounds)")
 
 
 def main():
