@@ -4,7 +4,8 @@
 # no isolation, no network).
 #   cmake -DPYTHON=<python3> -DSOURCE=<python/> -DLIBRARY=<built vk38if> -DLIBRARY_FILE=<name the
 #         package loads> -DARRAYS=<built vk38if_arrays> -DARRAYS_FILE=<its name>
-#         -DEXTENSION=<built vk38if/_native.abi3.so, or empty> -DSTRIP=<strip>
+#         -DEXTENSION=<built extension module, or empty> -DEXTENSION_FILE=<its name in the
+#         package: _native.abi3.so, _native.pyd> -DSTRIP=<strip>
 #         -DVERSION=<package version> -DPOW10=<crt|exact> -DPLATFORM=<linux_x86_64|win_amd64>
 #         -DSTAGE=<dir> -DWHEEL=<file> -P build_wheel.cmake
 file(REMOVE_RECURSE ${STAGE})
@@ -29,7 +30,7 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
 endif()
 set(pairs "${LIBRARY}|${LIBRARY_FILE}" "${ARRAYS}|${ARRAYS_FILE}")
 if(EXTENSION)
-  list(APPEND pairs "${EXTENSION}|_native.abi3.so")
+  list(APPEND pairs "${EXTENSION}|${EXTENSION_FILE}")
 endif()
 foreach(pair IN LISTS pairs)
   string(REPLACE "|" ";" pair "${pair}")

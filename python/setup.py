@@ -1,5 +1,6 @@
 """Tags the wheel for what it carries: cp311-abi3-<platform> with the extension module
-vk38if/_native.abi3.so (CPython's stable ABI from 3.11 on), else py3-none-<platform>: pure
+vk38if/_native.abi3.so or, for Windows, vk38if/_native.pyd (CPython's stable ABI from 3.11
+on), else py3-none-<platform>: pure
 Python, but carrying the native library, so it installs on one platform only. The platform
 comes from bdist_wheel's plat_name (setup.cfg)."""
 import os
@@ -7,8 +8,8 @@ import os
 from setuptools import Distribution, setup
 from wheel.bdist_wheel import bdist_wheel
 
-EXTENSION = os.path.isfile(os.path.join(os.path.dirname(os.path.abspath(__file__)), "vk38if",
-                                        "_native.abi3.so"))
+EXTENSION = any(os.path.isfile(os.path.join(os.path.dirname(os.path.abspath(__file__)), "vk38if",
+                                            name)) for name in ("_native.abi3.so", "_native.pyd"))
 
 
 class WithNativeLibrary(Distribution):

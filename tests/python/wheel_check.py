@@ -72,7 +72,7 @@ def contents(wheel, library, arrays, tag, version, pow10):
     expected = {"vk38if/__init__.py", "vk38if/_build.py", f"vk38if/{library_file}",
                 f"vk38if/{arrays_file}", f"{info}/METADATA", f"{info}/WHEEL", f"{info}/RECORD",
                 f"{info}/top_level.txt", f"{info}/LICENSE"} | \
-        ({"vk38if/_native.abi3.so"} if extension else set())
+        ({"vk38if/_native.pyd" if windows else "vk38if/_native.abi3.so"} if extension else set())
     with zipfile.ZipFile(wheel) as archive:
         names = set(archive.namelist())
         if names != expected:
