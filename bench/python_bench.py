@@ -22,6 +22,7 @@ it reports.
 """
 
 import argparse
+import hashlib
 import json
 import os
 import platform
@@ -96,9 +97,41 @@ def thread_scaling(lib, repetitions):
             for count in (1, 2, 4)}
 
 
+def bits_sample(seed=7, n=100_000):
+    """Random states for the bits comparison: T 200 to 2000 K, mole fractions, loadings."""
+    rng = numpy.random.default_rng(seed)
+    temperatures = rng.uniform(200.0, 2000.0, n)
+    rows = rng.dirichlet([1.0] * 4, n)
+    loadings = rng.uniform(-2.0, 5.0, (n, 4))
+    return temperatures, rows, loadings
+
+
+def digests(lib):
+    """{routine: SHA-256 of its results}: one state through the scalar call, then 10^5 random
+    states in one array call, so that the columns of the per-call table can be compared bit for
+    bit."""
+    temperatures, rows, loadings = bits_sample()
+    calls = {
+        "molar_mass": (lambda: [lib.molar_mass(list(rows[0]))], lambda: lib.molar_mass(rows)),
+        "enthalpy": (lambda: [lib.enthalpy(float(temperatures[0]), FLUE_GAS)],
+                     lambda: lib.enthalpy(temperatures, rows)),
+        "viscosity": (lambda: [lib.viscosity(float(temperatures[0]), FLUE_GAS)],
+                      lambda: lib.viscosity(temperatures, rows)),
+        "inverse_loading": (lambda: list(lib.inverse_loading(list(loadings[0]), P)),
+                            lambda: lib.inverse_loading(loadings, P)),
+    }
+    out = {}
+    for name, (one, many) in calls.items():
+        digest = hashlib.sha256(struct.pack(f"<{len(one())}d", *one()))
+        digest.update(numpy.ascontiguousarray(many(), dtype="<f8").tobytes())
+        out[name] = digest.hexdigest()
+    return out
+
+
 def per_call_figures(library, repetitions):
     """{figure: ns per call} of this process's binding: one state, one state as arrays, 10^3
-    states; and the viscosity of 10^6 states per call from 1 and 2 threads at once."""
+    states; and the viscosity of 10^6 states per call from 1 and 2 threads at once. Also runs
+    in 1.0.0's package, which has no .binding."""
     lib = vk38if.load(library)
     mixture = [0.1, 0.2, 0.3, 0.4]
     one_t, one_z, one_w = numpy.array([300.0]), numpy.array([FLUE_GAS]), \
@@ -132,41 +165,85 @@ def per_call_figures(library, repetitions):
     figures["threads: 1"] = min(one for one, _ in pairs) * 1e9
     figures["threads: 2"] = min(two for _, two in pairs) * 1e9
     figures["threads: ratio"] = statistics.median(2 * one / two for one, two in pairs)
-    return lib.binding, figures
+    facts = {"binding": getattr(lib, "binding", "ctypes"), "version": vk38if.__version__,
+             "library": lib.path, "array_path": lib.array_path, "digests": digests(lib)}
+    return facts, figures
+
+
+def columns(args):
+    """(label, interpreter, environment, library) of each column of the per-call table."""
+    extension = vk38if._extension is not None
+    here = []
+    if extension:
+        here.append(("extension", sys.executable, {"VK38IF_PYTHON_PATH": "extension"},
+                     args.library))
+    here.append(("ctypes", sys.executable, {"VK38IF_PYTHON_PATH": "ctypes"}, args.library))
+    if not args.baseline_python:
+        return here
+    # 1.0.0 as installed in an environment of its own: its package (ctypes) and its library;
+    # and the same library file through this package's extension.
+    baseline_library = subprocess.run(
+        [args.baseline_python, "-c", "import vk38if; print(vk38if.load().path)"],
+        capture_output=True, text=True, check=True).stdout.strip()
+    if extension:
+        here.append(("extension, 1.0.0 library", sys.executable,
+                     {"VK38IF_PYTHON_PATH": "extension"}, baseline_library))
+    here.append(("1.0.0 package and library", args.baseline_python, {}, None))
+    return here
 
 
 def per_call(args):
-    """Child processes of each binding in turn, each figure the fastest over the rounds."""
-    bindings = ["extension", "ctypes"] if vk38if._extension is not None else ["ctypes"]
-    best, ratios = {}, {binding: [] for binding in bindings}
+    """Child processes of each column in turn, each figure the fastest over the rounds."""
+    runs = columns(args)
+    labels = [label for label, *_ in runs]
+    best, ratios, facts = {}, {label: [] for label in labels}, {}
     for _ in range(args.rounds):
-        for binding in bindings:
-            command = [sys.executable, os.path.abspath(__file__), "--figures",
+        for label, interpreter, environment, library in runs:
+            command = [interpreter, os.path.abspath(__file__), "--figures",
                        "--repetitions", str(args.repetitions)]
-            if args.library:
-                command += ["--library", args.library]
-            out = subprocess.run(command, env=dict(os.environ, VK38IF_PYTHON_PATH=binding),
-                                 capture_output=True, text=True, check=True).stdout
+            if library:
+                command += ["--library", library]
+            env = {k: v for k, v in os.environ.items() if k != "VK38IF_PYTHON_PATH"}
+            env.update(environment)
+            out = subprocess.run(command, env=env, capture_output=True, text=True,
+                                 check=True).stdout
             used, figures = json.loads(out)
-            assert used == binding, (used, binding)
-            ratios[binding].append(figures.pop("threads: ratio"))
+            facts[label] = used
+            ratios[label].append(figures.pop("threads: ratio"))
             for name, ns in figures.items():
-                best[(binding, name)] = min(ns, best.get((binding, name), ns))
-    print(f"ns per call by binding, the fastest of {args.repetitions} repetitions in each of "
-          f"{args.rounds} rounds, the bindings in turn")
-    print("| call | " + " | ".join(bindings) + " |")
-    print("|---|" + "---|" * len(bindings))
-    names = [name for (binding, name) in best if binding == bindings[0]]
+                best[(label, name)] = min(ns, best.get((label, name), ns))
+    for label in labels:
+        used = facts[label]
+        print(f"{label}: vk38if {used['version']}, binding {used['binding']}, array path "
+              f"{used['array_path']}, {used['library']}")
+    print(f"\nµs per call, the fastest of {args.repetitions} repetitions in each of "
+          f"{args.rounds} rounds, the columns in turn")
+    print("| call | " + " | ".join(labels) + " |")
+    print("|---|" + "---:|" * len(labels))
+    names = [name for (label, name) in best if label == labels[0]]
     for name in names:
         if not name.startswith("threads"):
-            print(f"| {name} | " + " | ".join(f"{best[(b, name)]:,.0f}" for b in bindings) + " |")
-    for binding in bindings:
-        one, two = best[(binding, "threads: 1")], best[(binding, "threads: 2")]
-        print(f"viscosity of 10^6 states per call, {binding}: 1 thread {one / 1e6:.1f} ms, 2 "
+            print(f"| {name} | " + " | ".join(f"{best[(b, name)] / 1e3:,.2f}" for b in labels)
+                  + " |")
+    print("| bits: one state and 10^5 random states per routine | " + " | ".join(
+        "same" if facts[b]["digests"] == facts[labels[0]]["digests"] else "DIFFER: " + ", ".join(
+            r for r in facts[b]["digests"] if facts[b]["digests"][r] !=
+            facts[labels[0]]["digests"][r]) for b in labels) + " |")
+    print()
+    for label in labels:
+        one, two = best[(label, "threads: 1")], best[(label, "threads: 2")]
+        print(f"viscosity of 10^6 states per call, {label}: 1 thread {one / 1e6:.1f} ms, 2 "
               f"threads at once {two / 1e6:.1f} ms (the fastest of each): {2 * one / two:.2f}x "
               "the states per second of one; one thread and two in turn, the median of the "
-              f"pairs' ratios: {statistics.median(ratios[binding]):.2f}x "
-              f"({min(ratios[binding]):.2f}x to {max(ratios[binding]):.2f}x over the rounds)")
+              f"pairs' ratios: {statistics.median(ratios[label]):.2f}x "
+              f"({min(ratios[label]):.2f}x to {max(ratios[label]):.2f}x over the rounds)")
+    if labels[0] == "extension":
+        one_state = max(best[("extension", n)] for n in names if n.startswith("one state"))
+        array_of_1 = max(best[("extension", n)] for n in names if n.startswith("array of 1"))
+        one, two = best[("extension", "threads: 1")], best[("extension", "threads: 2")]
+        print(f"\nthe extension's goals: one state at most {one_state / 1e3:.2f} µs (goal "
+              f"0.5); an array call of one state, its fixed cost, at most {array_of_1 / 1e3:.2f}"
+              f" µs (goal 2); 2 threads {2 * one / two:.2f}x one (goal 1.8, on 2 CPUs)")
 
 
 def main():
@@ -177,6 +254,10 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--per-call-only", action="store_true",
                         help="only the figures per call, by binding")
+    parser.add_argument("--baseline-python",
+                        help="the python of an environment with the 1.0.0 wheel installed: its "
+                             "package and library, and the library through the extension, as "
+                             "more columns of the per-call table")
     parser.add_argument("--figures", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.figures:  # a child of per_call
