@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "commands.h"
-#include "crash_guard.h"
 #include "library.h"
 #include "options.h"
 #include "output.h"
@@ -44,7 +43,9 @@ int run_sweep(const std::vector<std::string> &args) {
     out(kSweepHelp);
     return 0;
   }
-  const Options o(args, {{"--T", true}, {"--z", true}, {"--csv", false}, {"--library", true}},
+  const Options o(args,
+                  {{"--T", true}, {"--z", true}, {"--csv", false}, {"--library", true},
+                   {"--timeout", true}},
                   0);
   if (!o.has("--T")) throw UsageError("sweep needs --T START:STOP:STEP");
   if (!o.has("--z")) throw UsageError("sweep needs --z");
@@ -54,29 +55,34 @@ int run_sweep(const std::vector<std::string> &args) {
   // The three columns: the mixture routines (the inverse loading takes no temperature).
   const std::vector<Routine> columns = {Routine::kMolarMass, Routine::kEnthalpy,
                                         Routine::kViscosity};
-  const LoadedLibrary lib = load_library(o, columns);
-  install_crash_guard("vk38if sweep", lib.module_file.c_str());
+  LoadedLibrary lib = load_library(o, columns);
 
-  std::vector<std::vector<std::string>> rows;
+  // Every call at once, row by row; then the first that did not report its result ends the
+  // sweep: no table is printed.
+  std::vector<ChildCall> calls;
+  std::vector<LabelledFrame> frames;
   for (double t : grid) {
-    std::vector<std::string> row{shortest(t)};
     for (Routine r : columns) {
-      LabelledFrame call = mixture_call(r, t, z);
-      const std::string case_name = "T = " + row[0] + " K";
-      std::vector<double> y;
-      {
-        CrashGuardScope guard(host::export_name(r), case_name.c_str());
-        y = run(lib.routines, r, call);
-      }
-      // The first call that does not report its result ends the sweep: no table is printed.
-      if (const std::string failure = unreported(call); !failure.empty()) {
-        err(std::string("vk38if sweep: ") + host::export_name(r) + " failed at " + case_name +
-            ": " + failure + "\n");
-        return 1;
-      }
-      row.push_back(shortest(y[0]));
+      frames.push_back(mixture_call(r, t, z));
+      calls.push_back({r, frames.back().frame});
     }
-    rows.push_back(row);
+  }
+  const CallOutcome outcome = lib.process->call(calls, -1);
+  std::vector<std::vector<std::string>> rows;
+  for (size_t k = 0; k < calls.size(); ++k) {
+    const Routine r = calls[k].routine;
+    const std::string t = shortest(grid[k / columns.size()]);
+    if (outcome.kind != CallOutcome::Kind::kReturned && k == outcome.index) {
+      throw Failure(call_failure(lib, r, outcome, "at T = " + t + " K"));
+    }
+    frames[k].frame = std::move(calls[k].frame);
+    if (const std::string failure = unreported(frames[k]); !failure.empty()) {
+      err(std::string("vk38if sweep: ") + host::export_name(r) + " failed at T = " + t +
+          " K: " + failure + "\n");
+      return 1;
+    }
+    if (k % columns.size() == 0) rows.push_back({t});
+    rows.back().push_back(shortest(frames[k].frame.yout[0]));
   }
 
   if (o.has("--csv")) {

@@ -1,0 +1,24 @@
+// hanging_routine.cpp: a test-only build of the library whose molar-mass routine never returns
+// for the worked case tenths (z = 0.1 0.2 0.3 0.4) and is exact elsewhere. check, eval and
+// sweep must name the routine and the case within their deadline, not wait for ever.
+#include <cstdint>
+
+#include "vk38if.h"
+
+namespace {
+
+// Volatile: a loop without side effects the compiler may assume to end.
+volatile std::uint64_t g_spins = 0;
+
+}  // namespace
+
+#undef VK38IF_PUAVMOLW
+extern "C" VK38IF_API void VK38IF_PUAVMOLW(const double *XIN, const int64_t *IIN, double *YOUT,
+                                           const int64_t *NOUT, const int64_t *IPXIN,
+                                           const int64_t *IPYOUT, int64_t *ISTAT) {
+  const double *z = XIN + IPXIN[0] - 1;
+  if (IIN[0] == 4 && z[0] == 0.1 && z[1] == 0.2 && z[2] == 0.3 && z[3] == 0.4) {
+    for (;;) g_spins = g_spins + 1;
+  }
+  vk38if_exact_PUAVMOLW(XIN, IIN, YOUT, NOUT, IPXIN, IPYOUT, ISTAT);
+}
