@@ -218,9 +218,9 @@ int run_eval(const std::vector<std::string> &args) {
   if (!routine_from_name(o.positional()[0], &r)) {
     std::vector<std::string> names;
     for (host::Routine known : host::kRoutines) names.push_back(command_name(known));
-    const std::string near = nearest(o.positional()[0], names);
+    const std::string suggestion = nearest(o.positional()[0], names);
     throw UsageError("unknown routine '" + o.positional()[0] + "'" +
-                     (near.empty() ? "" : "; did you mean '" + near + "'?") +
+                     (suggestion.empty() ? "" : "; did you mean '" + suggestion + "'?") +
                      " (molar-mass, enthalpy, viscosity, inverse-loading)");
   }
   if (o.has("--frame") && o.has("--json")) {

@@ -51,9 +51,9 @@ int dispatch(const std::string &command, const std::vector<std::string> &args) {
   }
   if (command == kWorkerCommand) return run_worker(args);
   if (command.empty()) throw UsageError("name a command: check, eval or sweep (vk38if --help)");
-  const std::string near = nearest(command, kCommands);
+  const std::string suggestion = nearest(command, kCommands);
   throw UsageError("unknown command '" + command + "'" +
-                   (near.empty() ? "" : "; did you mean '" + near + "'?") +
+                   (suggestion.empty() ? "" : "; did you mean '" + suggestion + "'?") +
                    " (check, eval, sweep; vk38if --help)");
 }
 

@@ -32,9 +32,9 @@ Options::Options(const std::vector<std::string> &args,
     if (!known) {
       std::vector<std::string> names;
       for (const OptionSpec &spec : known_options) names.push_back(spec.name);
-      const std::string near = nearest(name, names);
+      const std::string suggestion = nearest(name, names);
       throw UsageError("unknown option " + name +
-                       (near.empty() ? "" : "; did you mean " + near + "?"));
+                       (suggestion.empty() ? "" : "; did you mean " + suggestion + "?"));
     }
     if (values_.count(name)) throw UsageError(name + " given twice");
     std::string value;
