@@ -41,20 +41,19 @@ void Writer::text(const std::string &s) {
 }
 
 void Writer::frame(const host::Frame &f) {
-  auto doubles = [this](const std::vector<double> &v) {
+  // Each array as its length and its elements in one copy: a batch holds thousands of frames.
+  auto array = [this](const auto &v) {
     integer(static_cast<std::int64_t>(v.size()));
-    for (double x : v) real(x);
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + v.size() * sizeof v[0]);
+    if (!v.empty()) std::memcpy(&bytes_[at], v.data(), v.size() * sizeof v[0]);
   };
-  auto integers = [this](const std::vector<std::int64_t> &v) {
-    integer(static_cast<std::int64_t>(v.size()));
-    for (std::int64_t n : v) integer(n);
-  };
-  doubles(f.xin);
-  integers(f.iin);
-  doubles(f.yout);
+  array(f.xin);
+  array(f.iin);
+  array(f.yout);
   integer(f.nout);
-  integers(f.ipxin);
-  integers(f.ipyout);
+  array(f.ipxin);
+  array(f.ipyout);
   integer(f.istat);
 }
 
@@ -112,25 +111,22 @@ host::Frame Reader::frame() {
 
 void Reader::frame(host::Frame *to) {
   host::Frame &f = *to;
-  auto count = [this]() {
+  auto array = [this](auto &v) {
     const std::int64_t n = integer();
-    if (n < 0 || n > kMaxElements) ok_ = false;
-    return ok_ ? static_cast<std::size_t>(n) : 0;
+    if (!ok_ || n < 0 || n > kMaxElements) {
+      ok_ = false;
+      v.clear();
+      return;
+    }
+    v.resize(static_cast<std::size_t>(n));
+    if (n > 0) take(v.data(), v.size() * sizeof v[0]);
   };
-  auto doubles = [&](std::vector<double> &v) {
-    v.resize(count());
-    for (double &x : v) x = real();
-  };
-  auto integers = [&](std::vector<std::int64_t> &v) {
-    v.resize(count());
-    for (std::int64_t &n : v) n = integer();
-  };
-  doubles(f.xin);
-  integers(f.iin);
-  doubles(f.yout);
+  array(f.xin);
+  array(f.iin);
+  array(f.yout);
   f.nout = integer();
-  integers(f.ipxin);
-  integers(f.ipyout);
+  array(f.ipxin);
+  array(f.ipyout);
   f.istat = integer();
 }
 

@@ -34,7 +34,7 @@ using Clock = std::chrono::steady_clock;
 
 // Calls sent at once: a few hundred kilobytes of frames, and a fraction of a millisecond of
 // the library's time.
-constexpr std::size_t kBatch = 1024;
+constexpr std::size_t kBatch = 4096;
 
 enum class Io { kOk, kEnded, kTimedOut };
 

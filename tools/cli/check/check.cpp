@@ -54,7 +54,7 @@ std::vector<PassSetting> pass_settings() {
 }
 
 // Cases sent to the worker at once.
-constexpr size_t kBatch = 1024;
+constexpr size_t kBatch = 4096;
 
 // Calls the cases in the worker, under the x87 control word given (-1: the worker's own), and
 // returns the frames after; none for a case not called. A call that does not return (a crash,

@@ -104,7 +104,7 @@ PowReport report_crt_pow(const CaseList &cases, const host::CrtPow &pow) {
 
 std::size_t recognise_own_power(const CallCases &call, const CaseList &cases,
                                 const host::CrtPow &pow) {
-  constexpr std::size_t kBatch = 1024;
+  constexpr std::size_t kBatch = 4096;
   std::size_t differing = 0;
   bool gives_reference = true;
   std::vector<CheckCase> batch;
