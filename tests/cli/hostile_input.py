@@ -179,9 +179,9 @@ def every_routine_but(name, fault, case, library):
     """check reports every routine although one of them did not return: each routine's line
     (the one that did not, with the cases before it), the fault, the verdict; and the one line
     on stderr."""
-    lines = [rf"\n  {n} +{'[0-9]+' if n == name else '[1-9][0-9]*'} cases +0 mismatches +worst 0 ulp\n"
-             for n in ROUTINES]
     f = re.escape(fault)
+    lines = [rf"\n  {n} +[0-9]+ cases +0 mismatches +worst 0 ulp; then {f} in case {case}\n" if n == name
+             else rf"\n  {n} +[1-9][0-9]* cases +0 mismatches +worst 0 ulp\n" for n in ROUTINES]
     out = ("(?=.*" + ")(?=.*".join(lines) + rf")^.*\nFAULT {name} {f} in case {case}; [^\n]*\n"
            rf".*check: FAILED: {name} {f} in case {case}\n$")
     err = rf"^vk38if check: {name} {f} in case {case}; library [^\n]*{library}[^\n]*\n$"

@@ -62,7 +62,8 @@ constexpr size_t kBatch = 4096;
 // cases are not called again; the other routines go on in a new worker.
 std::vector<std::optional<host::Frame>> call_cases(LoadedLibrary &library,
                                                    const std::vector<CheckCase> &batch,
-                                                   int control_word, Report &r) {
+                                                   int control_word, size_t pass_index,
+                                                   Report &r) {
   std::vector<std::optional<host::Frame>> after(batch.size());
   auto faulted = [&r, &batch](size_t k) {
     return !r.faults[routine_index(batch[k].routine)].empty();
@@ -81,6 +82,7 @@ std::vector<std::optional<host::Frame>> call_cases(LoadedLibrary &library,
     if (returned) break;
     const CheckCase &c = batch[pending[o.index]];
     r.faults[routine_index(c.routine)] = o.what + " in case " + c.name;
+    r.fault_pass[routine_index(c.routine)] = pass_index;
     err("vk38if check: " + call_failure(library, c.routine, o, "in case " + c.name) + "\n");
     std::vector<size_t> rest;
     for (size_t j = o.index + 1; j < pending.size(); ++j) {
@@ -96,7 +98,7 @@ void run_pass(LoadedLibrary &library, const CaseList &cases, const host::CrtPow 
   std::vector<CheckCase> batch;
   auto flush = [&]() {
     const std::vector<std::optional<host::Frame>> after =
-        call_cases(library, batch, pass.control_word, report);
+        call_cases(library, batch, pass.control_word, pass_index, report);
     for (size_t k = 0; k < batch.size(); ++k) {
       if (!after[k]) continue;
       CheckCase &c = batch[k];
@@ -138,7 +140,7 @@ void run_passes(LoadedLibrary &library, const CaseList &cases, Report &r) {
     pass.pow = report_crt_pow(cases, pow);
     pass.own_power_cases = recognise_own_power(
         [&](const std::vector<CheckCase> &batch) {
-          return call_cases(library, batch, setting.control_word, r);
+          return call_cases(library, batch, setting.control_word, r.passes.size(), r);
         },
         cases, pow);
     pass.own_power = pass.own_power_cases > 0;

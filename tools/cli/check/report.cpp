@@ -168,9 +168,12 @@ void print_text(const Report &r, bool verbose) {
     outf("%s\n", p.label.c_str());
     for (size_t k = 0; k < host::kRoutineCount; ++k) {
       const Tally &t = p.tallies[k];
+      std::string what = worst_text(t);
+      if (!r.faults[k].empty() && r.fault_pass[k] == n) what += "; then " + r.faults[k];
+      if (!r.faults[k].empty() && r.fault_pass[k] < n) what = "not called after its fault";
       outf("  %-16s %5lld cases  %5lld mismatches  %s\n",
            host::export_name(host::kRoutines[k]), static_cast<long long>(t.cases),
-           static_cast<long long>(t.mismatches), worst_text(t).c_str());
+           static_cast<long long>(t.mismatches), what.c_str());
     }
     out(pow_text(p.pow, n > 0 && same_exponents(p.pow, r.passes[n - 1].pow), verbose));
     if (p.own_power) {

@@ -51,6 +51,7 @@ struct Report {
   // violation) in case mixture_400", "did not return within 10 s in case tenths"; "" for none.
   // The routine's later cases were not called.
   std::string faults[host::kRoutineCount];
+  std::size_t fault_pass[host::kRoutineCount] = {};  // the pass it happened in
   bool faulted() const {
     for (const std::string &f : faults) {
       if (!f.empty()) return true;
