@@ -202,16 +202,18 @@ struct LibraryProcess::Child {
       return false;
     }
     if (pid == 0) {
-      // Only what is safe between fork and exec. The worker dies with the tool; its end of
-      // the channel stays open across exec; its standard output is the tool's standard
-      // error, so that whatever the library prints stays out of the report.
+      // The worker is this process's copy, which has loaded nothing of the library: no exec,
+      // which under qemu-user (the ARM64 tests) cannot start an ARM64 program again. The tool
+      // is single-threaded and flushed its output first, so the copy may run anything. It dies
+      // with the tool; its standard output is the tool's standard error, so that whatever the
+      // library prints stays out of the report; it ends with _exit, running nothing of the
+      // tool's own.
       prctl(PR_SET_PDEATHSIG, SIGKILL);
       if (getppid() != parent) _exit(127);
-      fcntl(ends[1], F_SETFD, 0);
+      ::close(ends[0]);
       dup2(STDERR_FILENO, STDOUT_FILENO);
-      const char *argv[] = {"vk38if", kWorkerCommand, channel.c_str(), nullptr};
-      execv("/proc/self/exe", const_cast<char *const *>(argv));
-      _exit(127);
+      prctl(PR_SET_NAME, "vk38if-worker");
+      _exit(run_worker({channel}));
     }
     ::close(ends[1]);
     fd = ends[0];

@@ -1,16 +1,17 @@
-// library_process.h: the library under test runs in a child process, never in the tool's own.
-// The child is this same program started in its hidden worker mode (`vk38if __worker CHANNEL`);
-// it loads the library and calls its routines on frames that the parent sends over a channel
-// (a socket pair on Linux, a named pipe on Windows), and sends the frames back after the
-// calls. The parent takes every verdict, so a library that crashes, hangs or ends the process,
-// while loading or in a call, is reported by the tool that outlives it.
+// library_process.h: the library under test runs in a worker process, never in the tool's
+// own. On Linux the worker is a fork of the tool made before anything of the library is
+// loaded; on Windows it is this same program started again in its hidden worker mode
+// (`vk38if __worker CHANNEL`). It loads the library and calls its routines on frames that the
+// tool sends over a channel (a socket pair on Linux, a named pipe on Windows), and sends the
+// frames back after the calls. The tool takes every verdict, so a library that crashes, hangs
+// or ends the process, while loading or in a call, is reported by the tool that outlives it.
 //
 // Each batch of calls must come back within the deadline; a batch that does not, or whose
-// child ends without a word, is run again one call at a time in a new child, so that the call
-// is named. A fault in a call (access violation, stack overflow, ...) is caught in the child,
-// which says which call and which fault before it ends. On Linux the child is killed with the
-// parent (PR_SET_PDEATHSIG); on Windows it runs in a job object that kills it when the parent's
-// handle closes.
+// worker ends without a word, is run again one call at a time in a new worker, so that the
+// call is named. A fault in a call (access violation, stack overflow, ...) is caught in the
+// worker, which says which call and which fault before it ends. On Linux the worker is killed
+// with the tool (PR_SET_PDEATHSIG); on Windows it runs in a job object that kills it when the
+// tool's handle closes.
 #ifndef VK38IF_CLI_LIBRARY_PROCESS_H
 #define VK38IF_CLI_LIBRARY_PROCESS_H
 
@@ -93,7 +94,8 @@ class LibraryProcess {
   std::string reply_;
 };
 
-// The worker mode: `vk38if __worker CHANNEL`. Returns the exit status.
+// The worker: `vk38if __worker CHANNEL` on Windows, called in the fork on Linux, CHANNEL
+// being the handle or descriptor of its end. Returns the exit status.
 int run_worker(const std::vector<std::string> &args);
 inline constexpr char kWorkerCommand[] = "__worker";
 

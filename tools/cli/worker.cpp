@@ -1,5 +1,6 @@
-// worker.cpp: the worker mode of the tool (library_process.h). It loads the library named by
-// the tool, and makes the calls it is sent, each armed in the crash guard by its index, until
+// worker.cpp: the worker process (library_process.h), the tool's fork on Linux and
+// `vk38if __worker CHANNEL` on Windows. It loads the library named by the tool, and makes the
+// calls it is sent, each armed in the crash guard by its index, until
 // the channel ends. It prints nothing: the tool reports.
 #include <charconv>
 #include <cstdint>
