@@ -5,7 +5,7 @@ its one-line message and its documented exit status.
   hostile_input.py --tool PROGRAM [--emulator WINE_RUN|QEMU_RUN] --vectors DIR --crashing LIB
                    --stack-overflow LIB --only-molar-mass LIB --writes-nothing LIB
                    --status-zero LIB --crash-on-load LIB --exit-on-load LIB --quit-on-load LIB
-                   --hanging LIB [--sanitized] [--thread-sanitizer]
+                   --hanging LIB --ending LIB [--sanitized] [--thread-sanitizer]
 
 Under an emulator (Wine, or qemu-user for ARM64) only the cases that the emulator passes
 through unchanged run: the file cases and the faulty libraries; Wine's messages are its own. Expected values are worked results, not output of the
@@ -194,6 +194,9 @@ def call_fault_cases(a):
     overflow_out, overflow_err = every_routine_but("VK38IF_PUGENTHM", "crashed (stack overflow)", "mixture_400", "vk38if_stack_overflow")
     hang_out, hang_err = every_routine_but("VK38IF_PUAVMOLW", "did not return within 1 s", "tenths", "vk38if_hanging")
     default_out, default_err = every_routine_but("VK38IF_PUAVMOLW", "did not return within 10 s", "tenths", "vk38if_hanging")
+    # _exit(0) / ExitProcess(0) in a call: the batch's worker ends without a word, and the
+    # calls made again one at a time name the case.
+    end_out, end_err = every_routine_but("VK38IF_PUAVMOLW", "ended the process (exit status 0)", "tenths", "vk38if_ending")
     crashing = lambda base, work: ["--library", a.crashing]
     hanging = lambda base, work: ["--library", a.hanging]
     tenths = ["--z", "0.1,0.2,0.3,0.4"]
@@ -205,6 +208,12 @@ def call_fault_cases(a):
         # The default deadline reports a hang well within a minute: the batch, then the call alone.
         ("hang_in_the_library_default_deadline", True, hanging, ["check"], 1, default_out, default_err,
          {"seconds": 60}),
+        ("process_ended_in_the_library", True, lambda base, work: ["--library", a.ending], ["check"], 1,
+         end_out, end_err),
+        ("eval_process_ended_in_the_library", True, lambda base, work: ["--library", a.ending],
+         ["eval", "molar-mass"] + tenths, 1, "^$",
+         r"^vk38if eval: VK38IF_PUAVMOLW ended the process \(exit status 0\) in the call NC = 4, z = 0\.1 0\.2 0\.3 0\.4; "
+         r"library [^\n]*vk38if_ending[^\n]*\n$"),
         ("eval_hang_in_the_library", True, hanging, ["eval", "molar-mass"] + tenths + ["--timeout", "0.5"], 1, "^$",
          r"^vk38if eval: VK38IF_PUAVMOLW did not return within 0\.5 s in the call NC = 4, z = 0\.1 0\.2 0\.3 0\.4; "
          r"library [^\n]*vk38if_hanging[^\n]*\n$"),
@@ -371,6 +380,7 @@ def main():
     parser.add_argument("--exit-on-load", required=True)
     parser.add_argument("--quit-on-load", required=True)
     parser.add_argument("--hanging", required=True)
+    parser.add_argument("--ending", required=True)
     parser.add_argument("--sanitized", action="store_true")
     # ThreadSanitizer's runtime takes over a fault on an overflowed stack and dies of it.
     parser.add_argument("--thread-sanitizer", action="store_true")
