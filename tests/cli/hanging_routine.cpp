@@ -15,8 +15,10 @@
 
 namespace {
 
+#if !defined(VK38IF_END_THE_PROCESS)
 // Volatile: a loop without side effects the compiler may assume to end.
 volatile std::uint64_t g_spins = 0;
+#endif
 
 [[noreturn]] void do_not_return() {
 #if defined(VK38IF_END_THE_PROCESS) && defined(_WIN32)

@@ -9,7 +9,8 @@ its one-line message and its documented exit status.
 
 Under an emulator (Wine, or qemu-user for ARM64) only the cases that the emulator passes
 through unchanged run: the file cases and the faulty libraries; Wine's messages are its own. Expected values are worked results, not output of the
-tool. Everything the tool prints must be valid UTF-8.
+tool. Everything the tool prints must be valid UTF-8. Last, the tool is killed while its
+worker is stuck in a call, and the worker must end with it (on Linux and under Wine).
 """
 import argparse
 import os
@@ -366,6 +367,74 @@ def run(a, name, extra, args, work, seconds):
     return rc, streams["out"], streams["err"], elapsed, usage.ru_maxrss / 1024
 
 
+def session_processes(sid):
+    """{pid: (state, command line)} of the live processes of session sid (zombies count as
+    gone: they have ended, and only wait for their reaper)."""
+    found = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                cmdline = f.read().replace(b"\0", b" ").decode("utf-8", "replace")
+            with open(f"/proc/{entry}/comm") as f:
+                comm = f.read().strip()
+        except OSError:
+            continue
+        fields = stat[stat.rindex(")") + 2:].split()
+        if int(fields[3]) == sid and fields[0] not in "ZX":
+            found[int(entry)] = (comm, cmdline)
+    return found
+
+
+def worker_ends_with_the_tool(a):
+    """The tool killed (SIGKILL) while its worker is stuck in a routine that never returns:
+    the worker must not outlive it (PR_SET_PDEATHSIG on Linux, the job object on Windows).
+    Returns the problems found."""
+    command = a.emulator + [a.tool, "check", "--library", a.hanging, "--timeout", "120"]
+    p = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                         start_new_session=True)
+    problems = []
+    try:
+        def worker_and_tool():
+            procs = session_processes(p.pid)
+            if a.wine:
+                workers = [k for k, (_, cmd) in procs.items() if "vk38if.exe __worker" in cmd]
+                tools = [k for k, (_, cmd) in procs.items()
+                         if "vk38if.exe" in cmd and "__worker" not in cmd and "wine-run" not in cmd]
+            else:
+                workers = [k for k, (comm, _) in procs.items() if comm == "vk38if-worker"]
+                tools = [p.pid]
+            return workers, tools
+
+        # The check's first batch of the molar mass holds the hanging case; the worker is then
+        # in it until the deadline, far away.
+        deadline = time.monotonic() + (EMULATED_SECONDS if a.emulator else SECONDS)
+        workers, tools = [], []
+        while time.monotonic() < deadline and not (workers and len(tools) == 1):
+            time.sleep(0.2)
+            workers, tools = worker_and_tool()
+        if not workers or len(tools) != 1:
+            return [f"no worker and tool found (workers {workers}, tools {tools})"]
+        time.sleep(1)
+        os.kill(tools[0], signal.SIGKILL)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and any(w in session_processes(p.pid) for w in workers):
+            time.sleep(0.1)
+        left = [w for w in workers if w in session_processes(p.pid)]
+        if left:
+            problems.append(f"the worker {left} outlived the tool by 10 s")
+    finally:
+        try:
+            os.killpg(p.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        p.wait()
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", required=True)
@@ -434,6 +503,14 @@ def main():
             print(f"FAIL {name}: " + "; ".join(problems) + f"\n--- stdout:\n{out[-2000:]}\n--- stderr:\n{err[-2000:]}")
         else:
             print(f"ok   {name}: exit {rc} in {elapsed:.2f} s, peak {rss:.0f} MB")
+    start = time.monotonic()
+    problems = worker_ends_with_the_tool(a)
+    ran += 1
+    if problems:
+        failed += 1
+        print("FAIL worker_ends_with_the_tool: " + "; ".join(problems))
+    else:
+        print(f"ok   worker_ends_with_the_tool: in {time.monotonic() - start:.2f} s")
     print(f"hostile_input: {ran - failed} passed, {failed} failed")
     return 1 if failed else 0
 
