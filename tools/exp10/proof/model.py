@@ -1,0 +1,97 @@
+"""The models of exp10's paths (*.model) and their guard against the C++ function.
+
+A model file holds, in the function's order, each C++ statement (a line "| statement",
+normalised as sources.function_statements gives it; "@name@" in it captures a literal from the
+code) followed by its Gappa model (none for a statement that only moves bits the proof does not
+use, with a comment saying why). After "%% common" come definitions the lemmas share, then
+"%% lemma NAME" sections (a Gappa goal and its hints) and "%% hints NAME" sections, pasted into
+a lemma where "@NAME@" stands alone on a line."""
+import re
+
+_CAPTURE = re.compile(r"@(\w+)@")
+
+
+class ModelError(Exception):
+    pass
+
+
+class Model:
+    def __init__(self, path):
+        self.path = path
+        self.statements = []  # (pattern text, [gappa lines])
+        self.preamble = []  # the parameters' models, before the first statement
+        self.common = []
+        self.lemmas = {}  # name -> [lines], in file order
+        self.hints = {}
+        section = None
+        current = None
+        with open(path, encoding="utf-8") as f:
+            for number, raw in enumerate(f, 1):
+                line = raw.rstrip("\n")
+                if line.startswith("%% "):
+                    words = line[3:].split()
+                    if words == ["common"]:
+                        section, current = "common", self.common
+                    elif len(words) == 2 and words[0] in ("lemma", "hints"):
+                        current = []
+                        (self.lemmas if words[0] == "lemma" else self.hints)[words[1]] = current
+                        section = words[0]
+                    else:
+                        raise ModelError(f"{path}:{number}: unknown section {line!r}")
+                    continue
+                if section is None:
+                    if line.startswith("| "):
+                        self.statements.append((line[2:].strip(), []))
+                    elif line.strip() and not line.startswith("#"):
+                        (self.statements[-1][1] if self.statements else self.preamble).append(line)
+                    continue
+                current.append(line)
+
+    def guard(self, code_statements):
+        """Matches the model's statements with the code's, in order. Returns the captured
+        literals; raises ModelError naming the first statement that differs."""
+        captured = {}
+        for index in range(max(len(self.statements), len(code_statements))):
+            mine = self.statements[index][0] if index < len(self.statements) else None
+            theirs = code_statements[index] if index < len(code_statements) else None
+            if mine is None or theirs is None:
+                raise ModelError(
+                    f"{self.path}: statement {index + 1}: the model has {mine!r}, the code "
+                    f"{theirs!r}; update the model (and its proof) with the code")
+            parts = _CAPTURE.split(mine)
+            regex = "".join(re.escape(p) if i % 2 == 0 else f"(?P<{p}>[-+0-9a-fA-FxXp.]+)"
+                            for i, p in enumerate(parts))
+            match = re.fullmatch(regex, theirs)
+            if not match:
+                raise ModelError(
+                    f"{self.path}: statement {index + 1} differs:\n  model: {mine}\n  code:  {theirs}\n"
+                    "update the model (and its proof) with the code")
+            for name, value in match.groupdict().items():
+                if name in captured and captured[name] != value:
+                    raise ModelError(f"{self.path}: @{name}@ is {captured[name]} and {value}")
+                captured[name] = value
+        return captured
+
+    def gappa(self, lemma, values):
+        """The Gappa script of one lemma: the rounding, the model's definitions, the common
+        ones, then the lemma, with every @name@ replaced from values."""
+        lines = ["@rnd = float<ieee_64, ne>;"] + self.preamble
+        for _, gappa_lines in self.statements:
+            lines.extend(gappa_lines)
+        lines.extend(self.common)
+        for line in self.lemmas[lemma]:
+            alone = re.fullmatch(r"\s*@(\w+)@\s*", line)
+            if alone and alone.group(1) in self.hints:
+                lines.extend(self.hints[alone.group(1)])
+            else:
+                lines.append(line)
+        text = "\n".join(line for line in lines if line.strip() and not line.lstrip().startswith("#"))
+
+        def substitute(match):
+            name = match.group(1)
+            if name not in values:
+                raise ModelError(f"{self.path}: no value for @{name}@ in lemma {lemma}")
+            return str(values[name])
+
+        # Gappa's own @FIX/@FLT predicates are not placeholders: they are followed by "(".
+        return re.sub(r"@(\w+)@", substitute, text) + "\n"
