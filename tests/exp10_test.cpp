@@ -95,8 +95,8 @@ TEST(Exp10, SseLanesGiveTheOracleBitsWhateverTheOtherLanesHold) {
       double y[4];
       _mm_storeu_pd(y, y01);
       _mm_storeu_pd(y + 2, y23);
-      const props::TwoPowers two = props::exp10_two(q[0]->x, q[1]->x);
-      const double y_two[2] = {two.first, two.second};
+      double y_two[2];
+      props::exp10_two(q[0]->x, q[1]->x, &y_two[0], &y_two[1]);
       for (int lane = 0; lane < 4; ++lane) {
         const bool lane_wrong = !same_bits(q[lane]->expected, y[lane]) ||
                                 (lane < 2 && !same_bits(q[lane]->expected, y_two[lane]));

@@ -99,9 +99,9 @@ TEST_P(Vectors, EveryRowGivesTheReferenceBits) {
   const host::CrtPow pow = host::find_crt_pow();
   ASSERT_NE(pow.function, nullptr) << pow.origin;
 
-  std::string error;
   const std::string path = host::vector_file_path(routine);
-  const std::vector<VectorRow> rows = host::read_vector_file(path, routine, &error);
+  std::vector<VectorRow> rows;
+  const std::string error = host::read_vector_file(path, routine, &rows);
   ASSERT_TRUE(error.empty()) << error;
   ASSERT_FALSE(rows.empty()) << path << ": no rows";
 
@@ -204,8 +204,8 @@ class MalformedVectorFile : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedVectorFile, IsRefusedWithFileAndLine) {
   const MalformedCase &c = GetParam();
-  std::string error;
-  const auto rows = host::parse_vector_text(c.text, c.routine, "t.txt", &error);
+  std::vector<VectorRow> rows;
+  const std::string error = host::parse_vector_text(c.text, c.routine, "t.txt", &rows);
   EXPECT_TRUE(rows.empty());
   EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
 }

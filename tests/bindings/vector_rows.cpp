@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "support/linked.h"
 #include "vector_file.h"
@@ -18,9 +19,9 @@ int main(int argc, char **argv) {
   }
   const host::Routines routines = test::linked_routines();
   for (host::Routine r : host::kRoutines) {
-    std::string error;
     const std::string path = std::string(argv[1]) + "/" + host::vector_file_name(r);
-    const auto rows = host::read_vector_file(path, r, &error);
+    std::vector<host::VectorRow> rows;
+    const std::string error = host::read_vector_file(path, r, &rows);
     if (rows.empty()) {
       std::fprintf(stderr, "vk38if_vector_rows: %s\n", error.c_str());
       return 1;

@@ -21,7 +21,7 @@ struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-int run_check(const std::vector<std::string> &args);  // check.cpp
+int run_check(const std::vector<std::string> &args);  // check/check.cpp
 int run_eval(const std::vector<std::string> &args);   // eval.cpp
 int run_sweep(const std::vector<std::string> &args);  // sweep.cpp
 

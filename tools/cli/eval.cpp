@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "check/cases.h"
 #include "commands.h"
 #include "crash_guard.h"
 #include "library.h"

@@ -1,7 +1,6 @@
-// output.cpp: checked writes to stdout and stderr; inputs and doubles as text and JSON.
+// output.cpp: checked writes to stdout and stderr; doubles and distances as JSON.
 #include "output.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "double_bits.h"
 #include "options.h"
 #include "system_text.h"
 
@@ -130,41 +130,6 @@ void finish_stdout() {
   if (std::fclose(stdout) != 0) stdout_failed(errno ? errno : EIO);
 }
 
-
-CaseInputs mixture_inputs(host::Routine r, double t, std::int64_t nc, const double *z6) {
-  CaseInputs in;
-  in.routine = r;
-  in.t = t;
-  in.nc = nc;
-  in.z.assign(z6, z6 + std::clamp<std::int64_t>(nc, 0, 6));
-  return in;
-}
-
-CaseInputs loading_inputs(std::int64_t nout, std::int64_t ld, const double *w4,
-                          const double *p4) {
-  CaseInputs in;
-  in.routine = host::Routine::kInverseLoading;
-  in.nout = nout;
-  in.ld = ld;
-  in.w.assign(w4, w4 + 4);
-  in.p.assign(p4, p4 + 4);
-  return in;
-}
-
-std::string inputs_text(const CaseInputs &in) {
-  if (in.routine == host::Routine::kInverseLoading) {
-    return "NOUT = " + std::to_string(in.nout) + ", L = " + std::to_string(in.ld) +
-           ", w = " + shortest_list(in.w) + ", P = " + shortest_list(in.p) +
-           " (column by column)";
-  }
-  std::string s;
-  if (in.routine != host::Routine::kMolarMass) s = "T = " + shortest(in.t) + ", ";
-  s += "NC = " + std::to_string(in.nc);
-  if (!in.z.empty()) s += ", z = " + shortest_list(in.z);
-  return s;
-}
-
-
 Json double_json(double x) {
   char bits[17];
   std::snprintf(bits, sizeof bits, "%016" PRIX64, host::bits_of(x));
@@ -190,21 +155,6 @@ Json ulp_json(std::uint64_t distance) {
   constexpr std::uint64_t kExactInJson = std::uint64_t{1} << 53;
   if (distance <= kExactInJson) return distance;
   return std::to_string(distance);
-}
-
-Json inputs_json(const CaseInputs &in) {
-  Json j = Json::object();
-  if (in.routine == host::Routine::kInverseLoading) {
-    j["NOUT"] = in.nout;
-    j["L"] = in.ld;
-    j["w"] = doubles_json(in.w);
-    j["P"] = doubles_json(in.p);
-    return j;
-  }
-  if (in.routine != host::Routine::kMolarMass) j["T"] = double_json(in.t);
-  j["NC"] = in.nc;
-  j["z"] = doubles_json(in.z);
-  return j;
 }
 
 void print_json_document(const Json &j) {

@@ -29,10 +29,10 @@ void read_file(VectorFile &file) {
   std::string text;
   file.reason = read_regular_file(file.path, kMaxVectorFileBytes, &text);
   if (!file.reason.empty()) return;
-  std::string error;
   // A file at the size limit holds half a million rows: they are kept as the 64-bit words of
   // their fields, and each becomes a case only while it is checked.
-  host::VectorTable rows = host::parse_vector_table(text, file.routine, file.name, &error);
+  host::VectorTable rows;
+  const std::string error = host::parse_vector_table(text, file.routine, file.name, &rows);
   if (!error.empty()) {
     // The parser's message begins with the file name; the report names the file already.
     const std::string prefix = file.name + ":";

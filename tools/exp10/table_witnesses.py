@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Finds, for each entry of exp10's tables (src/props/exp10_tables.h), an input whose 10^x
+"""Finds, for each entry of exp10's tables (src/exp10/exp10_tables.h), an input whose 10^x
 changes when the entry's last bit is flipped, and checks that the oracle cases
 (tests/exp10/oracle_cases.txt) hold one: a wrong last bit in any entry then shows as a wrong
 result in the exp10 test, not only in the comparison with the generated tables.
@@ -31,7 +31,8 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-PROPS = os.path.join(ROOT, "src", "props")
+SOURCES = os.path.join(ROOT, "src")
+EXP10 = os.path.join(SOURCES, "exp10")
 CASES = os.path.join(ROOT, "tests", "exp10", "oracle_cases.txt")
 MARKER = "# Inputs that show a wrong last bit in one table entry each"
 COMPILE = ["c++", "-O2", "-std=c++17", "-ffp-contract=off", "-fno-fast-math"]
@@ -79,14 +80,18 @@ def random_candidates(n, ranges):
 
 
 def build(directory, header_text):
-    """exp10_eval from a copy of the library's exp10 sources with header_text as its tables."""
-    for name in os.listdir(PROPS):
-        if name.endswith(".h") or name == "exp10.cpp":
-            shutil.copy(os.path.join(PROPS, name), directory)
-    with open(os.path.join(directory, "exp10_tables.h"), "w", encoding="ascii") as f:
+    """exp10_eval from a copy of the library's exp10 sources with header_text as its tables
+    (src/exp10/ and the headers of src/props/ that it includes, in the same layout)."""
+    for part in ("exp10", "props"):
+        os.mkdir(os.path.join(directory, part))
+        for name in os.listdir(os.path.join(SOURCES, part)):
+            if name.endswith(".h") or name == "exp10.cpp":
+                shutil.copy(os.path.join(SOURCES, part, name), os.path.join(directory, part))
+    copy = os.path.join(directory, "exp10")
+    with open(os.path.join(copy, "exp10_tables.h"), "w", encoding="ascii") as f:
         f.write(header_text)
     program = os.path.join(directory, "exp10_eval")
-    subprocess.run(COMPILE + ["-I", directory, "-o", program, os.path.join(directory, "exp10.cpp"),
+    subprocess.run(COMPILE + ["-I", copy, "-o", program, os.path.join(copy, "exp10.cpp"),
                               os.path.join(HERE, "exp10_eval.cpp")], check=True)
     return program
 
@@ -121,7 +126,7 @@ def main(argv):
                         help="append a row for each entry that no oracle case shows")
     args = parser.parse_args(argv)
 
-    with open(os.path.join(PROPS, "exp10_tables.h"), encoding="ascii") as f:
+    with open(os.path.join(EXP10, "exp10_tables.h"), encoding="ascii") as f:
         original = f.read()
     entries = plant.constants(original, args.only)
     oracle_xs, has_section = oracle_rows()

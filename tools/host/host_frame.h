@@ -3,7 +3,9 @@
 #ifndef VK38IF_TOOLS_HOST_FRAME_H
 #define VK38IF_TOOLS_HOST_FRAME_H
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@ inline const char *export_name(Routine r) {
 // ordinals 1 to 4 in the DLL.
 inline constexpr Routine kRoutines[] = {Routine::kMolarMass, Routine::kEnthalpy,
                                         Routine::kInverseLoading, Routine::kViscosity};
+inline constexpr std::size_t kRoutineCount = std::size(kRoutines);
 
 // A quiet NaN with a payload of its own: an output element that must be left alone keeps
 // exactly these bits, which no computed NaN has.

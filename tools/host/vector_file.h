@@ -19,7 +19,9 @@
 // The header must hold "# routine <export name>" and "# columns <names above>"; when it holds
 // "# rows <n>", the file must have exactly n data rows (a truncated file is caught).
 //
-// Header-only, no test framework; errors come back as "file:line: message".
+// Header-only, no test framework. What can fail returns "" or what is wrong, as
+// "file:line: message", and gives its result through a pointer (the host kit's convention,
+// as host_frame.h's first_mismatch).
 #ifndef VK38IF_TOOLS_VECTOR_FILE_H
 #define VK38IF_TOOLS_VECTOR_FILE_H
 
@@ -56,27 +58,35 @@ struct VectorRow {
   double offset[4] = {};     // (10^e(i) - power) / gap between the neighbours, in [-0.5, 0.5]
 };
 
-// File name of a routine's vectors inside the vector directory.
-inline const char *vector_file_name(Routine r) {
+// A routine's vector file: its name inside the vector directory, and its columns as the
+// "# columns" line names them (without the "# columns "), one name per field of a data row.
+struct VectorFormat {
+  const char *file_name;
+  const char *columns;
+};
+
+inline constexpr VectorFormat vector_format(Routine r) {
   switch (r) {
-    case Routine::kMolarMass: return "molar_mass.txt";
-    case Routine::kEnthalpy: return "enthalpy.txt";
-    case Routine::kViscosity: return "viscosity.txt";
-    case Routine::kInverseLoading: return "inverse_loading.txt";
+    case Routine::kMolarMass: return {"molar_mass.txt", "NC z1 z2 z3 z4 z5 z6 M"};
+    case Routine::kEnthalpy: return {"enthalpy.txt", "NC T z1 z2 z3 z4 z5 z6 H"};
+    case Routine::kViscosity:
+      return {"viscosity.txt", "NC T z1 z2 z3 z4 z5 z6 V e1 e2 e3 e4 p1 p2 p3 p4 o1 o2 o3 o4"};
+    case Routine::kInverseLoading:
+      return {"inverse_loading.txt", "NOUT L w1 w2 w3 w4 a1 b1 a2 b2 y1 y2 y3 y4"};
   }
-  return "?";
+  return {"?", "?"};
 }
 
-// The "# columns" line of a routine's file, without the "# columns ".
-inline const char *vector_columns(Routine r) {
-  switch (r) {
-    case Routine::kMolarMass: return "NC z1 z2 z3 z4 z5 z6 M";
-    case Routine::kEnthalpy: return "NC T z1 z2 z3 z4 z5 z6 H";
-    case Routine::kViscosity:
-      return "NC T z1 z2 z3 z4 z5 z6 V e1 e2 e3 e4 p1 p2 p3 p4 o1 o2 o3 o4";
-    case Routine::kInverseLoading: return "NOUT L w1 w2 w3 w4 a1 b1 a2 b2 y1 y2 y3 y4";
+inline constexpr const char *vector_file_name(Routine r) { return vector_format(r).file_name; }
+inline constexpr const char *vector_columns(Routine r) { return vector_format(r).columns; }
+
+// Fields in a data row of a routine's file: the names of its columns.
+inline constexpr size_t vector_fields(Routine r) {
+  size_t fields = 1;
+  for (const char *c = vector_columns(r); *c != '\0'; ++c) {
+    if (*c == ' ') ++fields;
   }
-  return "?";
+  return fields;
 }
 
 // The directory that holds the vector files, with a trailing '/': the environment variable
@@ -213,14 +223,6 @@ class RecordedFields {
   size_t k_ = 0;
 };
 
-// Fields in a data row of a routine's file.
-inline size_t fields_of(Routine r) {
-  return r == Routine::kInverseLoading ? 14
-         : r == Routine::kMolarMass    ? 8
-         : r == Routine::kEnthalpy     ? 9
-                                       : 21;
-}
-
 // Reads one data row's fields in their order into *row; returns "" or what is wrong with it.
 template <class Fields>
 std::string read_fields(Fields &f, Routine r, VectorRow *row) {
@@ -284,7 +286,7 @@ std::string read_fields(Fields &f, Routine r, VectorRow *row) {
 // are appended to it as 64-bit words (TextFields).
 inline std::string parse_row(const std::string &line, Routine r, VectorRow *row,
                              std::vector<std::uint64_t> *record = nullptr) {
-  const size_t want = fields_of(r);
+  const size_t want = vector_fields(r);
   // One field more than a row has shows that it has too many.
   std::vector<std::string> f = split_fields(line, want + 1);
   if (f.size() != want) {
@@ -302,10 +304,10 @@ inline constexpr size_t kMaxVectorLine = 4096;
 
 // Goes through the text of a vector file line by line, checks the header, and hands each data
 // row to on_row(line number, line), which returns "" or what is wrong with the row. name is
-// used in messages. Returns false with *error (if given) set to "name:line: message".
+// used in messages. Returns "" or "name:line: message".
 template <class OnRow>
-bool for_each_vector_row(const std::string &text, Routine r, const std::string &name,
-                         std::string *error, OnRow on_row) {
+std::string for_each_vector_row(const std::string &text, Routine r, const std::string &name,
+                                OnRow on_row) {
   namespace d = vector_file_detail;
   bool routine_seen = false;
   bool columns_seen = false;
@@ -313,8 +315,7 @@ bool for_each_vector_row(const std::string &text, Routine r, const std::string &
   std::int64_t rows = 0;
   std::int64_t line_number = 0;
   auto fail = [&](std::int64_t at, const std::string &message) {
-    if (error) *error = name + ":" + std::to_string(at) + ": " + message;
-    return false;
+    return name + ":" + std::to_string(at) + ": " + message;
   };
   auto too_long = [&] {
     return fail(line_number,
@@ -369,27 +370,26 @@ bool for_each_vector_row(const std::string &text, Routine r, const std::string &
     return fail(line_number, "the header declares " + std::to_string(declared_rows) +
                                  " rows, the file holds " + std::to_string(rows));
   }
-  if (error) error->clear();
-  return true;
+  return "";
 }
 
-// Parses the text of a vector file; name is used in messages. On failure returns no rows and
-// sets *error (if given) to "name:line: message".
-inline std::vector<VectorRow> parse_vector_text(const std::string &text, Routine r,
-                                                const std::string &name, std::string *error) {
-  std::vector<VectorRow> rows;
-  const bool parsed = for_each_vector_row(
-      text, r, name, error, [&](std::int64_t line_number, const std::string &line) {
+// Parses the text of a vector file into *rows; name is used in messages. Returns "" or
+// "name:line: message", and then no rows.
+inline std::string parse_vector_text(const std::string &text, Routine r, const std::string &name,
+                                     std::vector<VectorRow> *rows) {
+  rows->clear();
+  const std::string error = for_each_vector_row(
+      text, r, name, [&](std::int64_t line_number, const std::string &line) {
         VectorRow row;
         row.routine = r;
         row.line = line_number;
         row.text = line;
         std::string wrong = vector_file_detail::parse_row(line, r, &row);
-        if (wrong.empty()) rows.push_back(std::move(row));
+        if (wrong.empty()) rows->push_back(std::move(row));
         return wrong;
       });
-  if (!parsed) return {};
-  return rows;
+  if (!error.empty()) rows->clear();
+  return error;
 }
 
 // The rows of a vector file held compactly, for a file of hundreds of thousands of rows: each
@@ -399,7 +399,7 @@ inline std::vector<VectorRow> parse_vector_text(const std::string &text, Routine
 class VectorTable {
  public:
   explicit VectorTable(Routine r = Routine::kMolarMass)
-      : routine_(r), stride_(1 + vector_file_detail::fields_of(r)) {}
+      : routine_(r), stride_(1 + vector_fields(r)) {}
   Routine routine() const { return routine_; }
   size_t size() const { return words_.size() / stride_; }
   VectorRow row(size_t k) const {
@@ -413,47 +413,43 @@ class VectorTable {
   }
 
  private:
-  friend VectorTable parse_vector_table(const std::string &, Routine, const std::string &,
-                                        std::string *);
+  friend std::string parse_vector_table(const std::string &, Routine, const std::string &,
+                                        VectorTable *);
   Routine routine_;
   size_t stride_;
   std::vector<std::uint64_t> words_;
 };
 
-// Parses the text of a vector file into a VectorTable; as parse_vector_text otherwise.
-inline VectorTable parse_vector_table(const std::string &text, Routine r,
-                                      const std::string &name, std::string *error) {
-  VectorTable table(r);
+// Parses the text of a vector file into *table; as parse_vector_text otherwise.
+inline std::string parse_vector_table(const std::string &text, Routine r,
+                                      const std::string &name, VectorTable *table) {
+  *table = VectorTable(r);
+  std::vector<std::uint64_t> &words = table->words_;
   // Room for one row a line, so that the words are never copied to grow.
-  table.words_.reserve(table.stride_ *
-                       static_cast<size_t>(std::count(text.begin(), text.end(), '\n') + 1));
-  const bool parsed = for_each_vector_row(
-      text, r, name, error, [&](std::int64_t line_number, const std::string &line) {
-        const size_t at = table.words_.size();
-        table.words_.push_back(static_cast<std::uint64_t>(line_number));
+  words.reserve(table->stride_ *
+                static_cast<size_t>(std::count(text.begin(), text.end(), '\n') + 1));
+  const std::string error = for_each_vector_row(
+      text, r, name, [&](std::int64_t line_number, const std::string &line) {
+        const size_t at = words.size();
+        words.push_back(static_cast<std::uint64_t>(line_number));
         VectorRow row;
-        std::string wrong = vector_file_detail::parse_row(line, r, &row, &table.words_);
-        if (!wrong.empty()) table.words_.resize(at);
+        std::string wrong = vector_file_detail::parse_row(line, r, &row, &words);
+        if (!wrong.empty()) words.resize(at);
         return wrong;
       });
-  if (!parsed) return VectorTable(r);
-  return table;
+  if (!error.empty()) *table = VectorTable(r);
+  return error;
 }
 
-// Reads and parses a vector file. On failure returns no rows and sets *error.
-inline std::vector<VectorRow> read_vector_file(const std::string &path, Routine r,
-                                               std::string *error) {
+// Reads and parses a vector file into *rows; as parse_vector_text otherwise.
+inline std::string read_vector_file(const std::string &path, Routine r,
+                                    std::vector<VectorRow> *rows) {
+  rows->clear();
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path + ": cannot open the file";
-    return {};
-  }
+  if (!in) return path + ": cannot open the file";
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    if (error) *error = path + ": read error";
-    return {};
-  }
-  return parse_vector_text(text, r, path, error);
+  if (in.bad()) return path + ": read error";
+  return parse_vector_text(text, r, path, rows);
 }
 
 // The frame that a host passes for a row (layouts in host_frame.h). NaN stands wherever an

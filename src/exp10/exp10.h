@@ -1,6 +1,6 @@
 // exp10.h: the library's own 10^x, correctly rounded to nearest for every double x.
-#ifndef VK38IF_PROPS_EXP10_H
-#define VK38IF_PROPS_EXP10_H
+#ifndef VK38IF_EXP10_H
+#define VK38IF_EXP10_H
 
 namespace vk38if::props {
 
@@ -12,4 +12,4 @@ double exp10(double x);
 
 }  // namespace vk38if::props
 
-#endif  // VK38IF_PROPS_EXP10_H
+#endif  // VK38IF_EXP10_H

@@ -6,16 +6,17 @@
 // rounding test decides, it gives exp10's bits. exp10 itself computes every lane that the
 // double path does not take (outside 2^-60 <= |x| < 307, or 1 <= x <= 22.x, where exp10 looks
 // for the exact powers first) or leaves undecided.
-#ifndef VK38IF_PROPS_EXP10_LANES_H
-#define VK38IF_PROPS_EXP10_LANES_H
+#ifndef VK38IF_EXP10_LANES_H
+#define VK38IF_EXP10_LANES_H
 
 #include <emmintrin.h>
 
 #include <cstdint>
 
 #include "exp10.h"
+#include "exp10_paths.h"
 #include "exp10_tables.h"
-#include "portability.h"
+#include "../props/portability.h"
 
 namespace vk38if::props {
 
@@ -36,28 +37,39 @@ inline constexpr Both kC3{{exp10_tables::kC[3], exp10_tables::kC[3]}};
 inline constexpr Both kC4{{exp10_tables::kC[4], exp10_tables::kC[4]}};
 inline constexpr Both kC5{{exp10_tables::kC[5], exp10_tables::kC[5]}};
 inline constexpr Both kC6{{exp10_tables::kC[6], exp10_tables::kC[6]}};
-inline constexpr Both kBound{{0x1p-68, 0x1p-68}};
+inline constexpr Both kBound{{detail::kDoublePathBound, detail::kDoublePathBound}};
 inline constexpr Both kStandIn{{0.5, 0.5}};
 
 inline __m128d load(const Both &c) { return _mm_load_pd(c.lane); }
 
+// A range test lo <= v < hi on 32-bit lanes as one signed compare: v + shift_to_min(lo)
+// (mod 2^32), shift_to_min(lo) = 2^31 - lo, below shifted_limit(lo, hi) = INT32_MIN + (hi - lo).
+constexpr int shift_to_min(std::uint32_t lo) { return static_cast<int>(0x80000000u - lo); }
+constexpr int shifted_limit(std::uint32_t lo, std::uint32_t hi) {
+  return INT32_MIN + static_cast<int>(hi - lo);
+}
+// The double path's range as twice the high 32 bits h of x (2h drops the sign):
+// 2h(2^-60) = 0x78600000, 2h(307) = 0x80E66000.
+constexpr auto kTwiceHighFrom = static_cast<std::uint32_t>(detail::kDoublePathFromBits >> 31);
+constexpr auto kTwiceHighTo = static_cast<std::uint32_t>(detail::kDoublePathToBits >> 31);
+
 // All ones in each 32-bit lane i whose x_i the double path takes, zeros elsewhere, from the high
 // 32 bits h of each x = {x0, x1, x2, x3}, compared as integers so that a NaN raises no flag:
-// 2^-60 <= |x| < 307 (both bounds have low 32 bits 0, so h decides; 2h drops the sign), and not
-// 1 <= x <= 22.x, where exp10 looks for the exact powers 10^1..10^22 first. Each range test
-// lo <= v < hi is one signed compare: v - lo + 2^31 (mod 2^32) below INT32_MIN + (hi - lo).
+// in the double path's range, and not 1 <= x <= 22.x, where exp10 looks for the exact powers
+// 10^1..10^22 first (exp10_paths.h).
 VK38IF_ALWAYS_INLINE __m128i taken(__m128d x01, __m128d x23) {
   const __m128i high = _mm_castps_si128(
       _mm_shuffle_ps(_mm_castpd_ps(x01), _mm_castpd_ps(x23), _MM_SHUFFLE(3, 1, 3, 1)));
-  // 2h(2^-60) = 0x78600000, 2h(307) = 0x80E66000; h(1) = 0x3FF00000, h(22) = 0x40360000.
   const __m128i twice = _mm_slli_epi32(high, 1);
-  // 0x07A00000 = 2^31 - 0x78600000, 0x40100000 = 2^31 - 0x3FF00000.
-  const __m128i range_offset = _mm_add_epi32(twice, _mm_set1_epi32(0x07A00000));
-  const __m128i in_range =
-      _mm_cmpgt_epi32(_mm_set1_epi32(INT32_MIN + (0x80E66000 - 0x78600000)), range_offset);
-  const __m128i one_offset = _mm_add_epi32(high, _mm_set1_epi32(0x40100000));
+  const __m128i range_offset =
+      _mm_add_epi32(twice, _mm_set1_epi32(shift_to_min(kTwiceHighFrom)));
+  const __m128i in_range = _mm_cmpgt_epi32(
+      _mm_set1_epi32(shifted_limit(kTwiceHighFrom, kTwiceHighTo)), range_offset);
+  constexpr std::uint32_t one = detail::kExactPowersFromHigh;
+  constexpr std::uint32_t past_22 = detail::kExactPowersToHigh + 1;
+  const __m128i one_offset = _mm_add_epi32(high, _mm_set1_epi32(shift_to_min(one)));
   const __m128i one_to_22 =
-      _mm_cmpgt_epi32(_mm_set1_epi32(INT32_MIN + (0x40360000 - 0x3FF00000 + 1)), one_offset);
+      _mm_cmpgt_epi32(_mm_set1_epi32(shifted_limit(one, past_22)), one_offset);
   return _mm_andnot_si128(one_to_22, in_range);
 }
 
@@ -216,12 +228,8 @@ VK38IF_ALWAYS_INLINE void exp10_lanes(__m128d x01, __m128d x23, __m128d *y01, __
   }
 }
 
-struct TwoPowers {
-  double first, second;
-};
-
-// 10^x0 and 10^x1, each with exp10's bits: one pair of lanes.
-VK38IF_ALWAYS_INLINE TwoPowers exp10_two(double x0, double x1) {
+// 10^x0 and 10^x1, each with exp10's bits, into *y0 and *y1: one pair of lanes.
+VK38IF_ALWAYS_INLINE void exp10_two(double x0, double x1, double *y0, double *y1) {
   const __m128d x = _mm_unpacklo_pd(_mm_set_sd(x0), _mm_set_sd(x1));
   const __m128i taken = lanes::taken(x, x);
   const int taken_bits = _mm_movemask_ps(_mm_castsi128_ps(taken)) & 3;
@@ -239,9 +247,10 @@ VK38IF_ALWAYS_INLINE TwoPowers exp10_two(double x0, double x1) {
     const double xs[2] = {x0, x1};
     lanes::complete(xs, ys, decided, 2);
   }
-  return {ys[0], ys[1]};
+  *y0 = ys[0];
+  *y1 = ys[1];
 }
 
 }  // namespace vk38if::props
 
-#endif  // VK38IF_PROPS_EXP10_LANES_H
+#endif  // VK38IF_EXP10_LANES_H

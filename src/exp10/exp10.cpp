@@ -59,8 +59,8 @@
 
 #include "exp10_paths.h"
 #include "exp10_tables.h"
-#include "fp_rules.h"
-#include "portability.h"
+#include "../props/fp_rules.h"
+#include "../props/portability.h"
 
 namespace vk38if::props {
 
@@ -71,13 +71,9 @@ namespace tb = exp10_tables;
 double from_bits(std::uint64_t b) { return __builtin_bit_cast(double, b); }
 std::uint64_t to_bits(double d) { return __builtin_bit_cast(std::uint64_t, d); }
 
-// Bounds of the paths, as the bits of |x|, and as the high 32 bits of x.
-constexpr std::uint64_t kBitsTwoToMinus60 = 0x3C30000000000000;
-constexpr std::uint64_t kBits307 = 0x4073300000000000;
+// The ends of the finite range, as the bits of |x| (the double path's range: exp10_paths.h).
 constexpr std::uint64_t kBits309 = 0x4073500000000000;
 constexpr std::uint64_t kBits330 = 0x4074A00000000000;
-constexpr std::uint64_t kHighOne = 0x3FF00000;  // 1.0
-constexpr std::uint64_t kHigh22 = 0x40360000;   // 22.0 to 22.000000000000004
 
 // The flags of a result formed from integers (the integer and the accurate path, and the ends),
 // raised by one product of doubles: the compiler would fold a product of two constants, with no
@@ -417,18 +413,10 @@ VK38IF_ALWAYS_INLINE IntegerPathValue integer_path_value(double x) {
   return out;
 }
 
-// The double path's value y 2^e ~ hi + lo and its verdict, for 2^-60 <= |x| < 307.
-struct DoublePathValue {
-  double hi, lo;
-  int e;
-  bool decided;
-  double result;
-};
-
 // The double path (see the header comment), inlined into exp10 (detail::double_path is the
 // same for the proof tool). Every product that must be exact is exact by the operands' bit
 // counts, so nothing relies on FMA, and each step is one IEEE-754 double operation.
-VK38IF_ALWAYS_INLINE DoublePathValue double_path_value(double x) {
+VK38IF_ALWAYS_INLINE detail::PathValue double_path_value(double x) {
   // k = nearest integer to x 256 log2(10) (|k| < 2^18), from the shifter's bits; j = k mod 256.
   const double t = x * tb::kScaledLog2Of10;
   const double shifted = t + tb::kShifter;
@@ -477,9 +465,8 @@ VK38IF_ALWAYS_INLINE DoublePathValue double_path_value(double x) {
   const double q = q0 + q12r2;
   const double tq = t_r2 * q;
   const double lo = tq + small;
-  // Rounding test: y lies within 2^-68 s of s + lo (the error bound is below 2^-69.3 y, and
-  // lo's own rounding below is covered), so if both ends round alike, so does y.
-  const double bound = s * 0x1p-68;
+  // Rounding test (kDoublePathBound): if both ends round alike, so does y.
+  const double bound = s * detail::kDoublePathBound;
   const double lo_up = lo + bound;
   const double lo_down = lo - bound;
   const double up = s + lo_up;
@@ -489,17 +476,14 @@ VK38IF_ALWAYS_INLINE DoublePathValue double_path_value(double x) {
   const double scale = from_bits(e_field + (std::uint64_t{1023} << 52));
   const double result = up * scale;
   const int e = static_cast<int>(static_cast<std::int64_t>(k_bits - j) / 256);
-  return DoublePathValue{s, lo, e, up == down, result};
+  return detail::PathValue{s, lo, e, up == down, result};
 }
 
 }  // namespace
 
 namespace detail {
 
-PathValue double_path(double x) {
-  const DoublePathValue v = double_path_value(x);
-  return {v.hi, v.lo, v.e, v.decided, v.result};
-}
+PathValue double_path(double x) { return double_path_value(x); }
 
 PathValue integer_path(double x) {
   const IntegerPathValue v = integer_path_value(x);
@@ -538,7 +522,7 @@ VK38IF_NOINLINE double other_paths(double x, std::uint64_t magnitude, bool doubl
   if (magnitude >= (negative ? kBits330 : kBits309)) {
     return outside_range(x, magnitude);  // NaN, +-inf, and beyond either end of the finite range
   }
-  if (magnitude < kBitsTwoToMinus60) {
+  if (magnitude < detail::kDoublePathFromBits) {
     return 1.0 + x;  // |10^x - 1| < 2^-58: 1 is the nearest double (and the exact 1 at +-0)
   }
   if (x >= 1.0 && x <= 22.0) {
@@ -551,8 +535,8 @@ VK38IF_NOINLINE double other_paths(double x, std::uint64_t magnitude, bool doubl
       return tb::kPowersOfTen[significand >> fraction_bits];
     }
   }
-  if (!double_path_tried && magnitude < kBits307) {
-    const DoublePathValue d = double_path_value(x);  // 1 < x < 22.x, not an integer
+  if (!double_path_tried && magnitude < detail::kDoublePathToBits) {
+    const detail::PathValue d = double_path_value(x);  // 1 < x < 22.x, not an integer
     if (d.decided) {
       return d.result;
     }
@@ -575,11 +559,13 @@ double exp10(double x) {
   // 2^-60 <= |x| < 307 and not 1 <= x <= 22.x (where the exact powers are): one unsigned compare
   // of the bits each, so that a NaN raises no flag.
   const std::uint64_t magnitude = to_bits(x) & ~(std::uint64_t{1} << 63);
-  const bool in_range = magnitude - kBitsTwoToMinus60 < kBits307 - kBitsTwoToMinus60;
-  const bool one_to_22 = (to_bits(x) >> 32) - kHighOne <= kHigh22 - kHighOne;
+  const std::uint64_t from = detail::kDoublePathFromBits;
+  const bool in_range = magnitude - from < detail::kDoublePathToBits - from;
+  const std::uint64_t from_high = detail::kExactPowersFromHigh;
+  const bool one_to_22 = (to_bits(x) >> 32) - from_high <= detail::kExactPowersToHigh - from_high;
   const bool double_path_first = in_range && !one_to_22;
   if (double_path_first) {
-    const DoublePathValue d = double_path_value(x);  // the common case first
+    const detail::PathValue d = double_path_value(x);  // the common case first
     if (d.decided) {
       return d.result;
     }

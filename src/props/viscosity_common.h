@@ -1,0 +1,101 @@
+// viscosity_common.h: what the viscosity's two variants share (viscosity_crt.cpp and
+// viscosity_exact.cpp, one of which the library is built with): the sums, the one-to-three-
+// component path and the count dispatch. Included by that one file only; the variant's file
+// defines the powers of ten and the four-component sum declared here.
+#ifndef VK38IF_PROPS_VISCOSITY_COMMON_H
+#define VK38IF_PROPS_VISCOSITY_COMMON_H
+
+#include <cstdint>
+
+#include "constants.h"
+#include "fp_rules.h"
+#include "odd_even_sum.h"
+#include "portability.h"
+#include "property_steps.h"
+
+namespace vk38if::props {
+
+namespace {
+
+struct TwoPowers {
+  double first, second;
+};
+
+// Defined by the variant's file. 10^e itself, never exp(e * ln 10), which differs in the last
+// bit for ordinary exponents; 10^e0 and 10^e1, each with power_of_ten's bits, e0's first.
+inline double power_of_ten(double e);
+inline TwoPowers power_of_ten_two(double e0, double e1);
+// The sum of mu(i) * z(i) (mPa s) for all four components.
+double viscosity_sum4(double t, const double *z);
+
+// sum of mu(i) * z(i) for four components, in the odd/even order of odd_even_sum written out
+// for n = 4. z element by element: a host's z was stored so, and a 16-byte load of two
+// elements would wait for both stores to retire.
+VK38IF_ALWAYS_INLINE double weighted_sum4(double mu1, double mu2, double mu3, double mu4,
+                                          const double *z) {
+  const double t1 = mu1 * z[0];
+  const double t2 = mu2 * z[1];
+  const double t3 = mu3 * z[2];
+  const double t4 = mu4 * z[3];
+  // The running sums start from +0.0, as in odd_even_sum: -0.0 terms then sum to +0.0.
+  double s_odd = 0.0;
+  double s_even = 0.0;
+  s_odd = s_odd + t1;
+  s_even = s_even + t2;
+  s_odd = s_odd + t3;
+  s_even = s_even + t4;
+  const double s = s_odd + s_even;
+  return s;
+}
+
+// One to three components: the same steps, component by component. Out of line, so that the
+// four-component path saves only the registers it needs itself (3 instead of 6 on Linux, and
+// 3 general and 5 vector registers instead of 8 and 5 on Windows).
+VK38IF_NOINLINE double viscosity_sum(double t, const double *z, std::int64_t n) {
+  const double r = 1.0 / t;  // a true division, formed once per call
+  double e[3];
+  for (std::int64_t i = 0; i < n; ++i) {
+    const double q = kVisBReciprocal[i];
+    const double d = r - q;
+    e[i] = d * kVisA[i];
+  }
+  // The first two powers as a pair, a third alone.
+  double mu[3];
+  std::int64_t done = 0;
+  if (n >= 2) {
+    const TwoPowers mu01 = power_of_ten_two(e[0], e[1]);  // mPa s
+    mu[0] = mu01.first;
+    mu[1] = mu01.second;
+    done = 2;
+  }
+  for (std::int64_t i = done; i < n; ++i) {
+    mu[i] = power_of_ten(e[i]);
+  }
+  double terms[4];
+  for (std::int64_t i = 0; i < n; ++i) {
+    terms[i] = mu[i] * z[i];
+  }
+  return odd_even_sum(terms, n);
+}
+
+// The viscosity for any count.
+VK38IF_ALWAYS_INLINE void viscosity_for_count(const double *temperature, const double *z,
+                                              const std::int64_t *count, double *out,
+                                              std::int64_t *status) {
+  const std::int64_t nc = *count;
+  double s = 0.0;  // a zero or negative count reads nothing and calls no pow
+  if (nc >= kComponents) {  // a larger count is taken as four
+    s = viscosity_sum4(*temperature, z);
+  } else if (nc >= 1) {
+    s = viscosity_sum(*temperature, z, nc);
+  }
+  const double v = s * kMilli;  // mPa s -> Pa s
+  *out = v;
+  *status = 1;
+}
+
+}  // namespace
+
+}  // namespace vk38if::props
+
+#endif  // VK38IF_PROPS_VISCOSITY_COMMON_H
