@@ -244,3 +244,380 @@ def integer_path_y(tb, j, u):
     tp = t_high * p + mulhi(t_low, p)
     t126 = (t_high << 63) | (t_low >> 1)
     return t126 + (tp >> 8)
+
+
+# ---- the values the models' @names@ stand for ----
+
+DOUBLE_SIGNATURE = "detail::PathValue double_path_value(double x)"
+INTEGER_SIGNATURE = "IntegerPathValue integer_path_value(double x)"
+PIECES = 64  # rows T of each path's table, split into this many intervals
+
+
+def claimed_bound(cpp, label):
+    """The relative error bound that exp10.cpp's header comment states for a path, as a
+    decimal just below it: the double path's "Error below 2^-N y", the integer path's
+    "total ... < 2^-N y"."""
+    patterns = {
+        "double": r"Error below 2\^(-[\d.]+) y",
+        "integer": r"total \.+ < 2\^(-[\d.]+) y",
+    }
+    m = re.search(patterns[label], cpp)
+    if not m:
+        raise CheckFailed(f"exp10.cpp's header comment states no {label}-path error bound")
+    return float(m.group(1)), decimal_below(2.0 ** float(m.group(1)))
+
+
+def double_path_values(src, captured, eps):
+    tb = src.tables
+    v = dict(captured)
+    for name in ("kScaledLog2Of10", "kShifter", "kStep1", "kStep2", "kStep3"):
+        v[name] = hexd(tb[name])
+    for n in range(2, 7):
+        v[f"kC{n}"] = hexd(tb["kC"][n])
+    v["margin"] = hexd(src.consts["kDoublePathBound"])
+    ln10 = D(10).ln()
+    big_l = D(2).ln() / ln10 / 256
+    steps = sum(D(Fraction(tb[n]).numerator) / D(Fraction(tb[n]).denominator)
+                for n in ("kStep1", "kStep2", "kStep3"))
+    scaled = Fraction(tb["kScaledLog2Of10"])
+    v["L_lo"], v["L_hi"] = enclose(big_l)
+    v["Ln10_lo"], v["Ln10_hi"] = enclose(ln10)
+    v["dL_lo"], v["dL_hi"] = enclose(big_l - steps, 250)
+    v["dS_lo"], v["dS_hi"] = enclose(1 - D(scaled.numerator) / D(scaled.denominator) * big_l, 250)
+    x_max = bits_to_double(src.consts["kDoublePathToBits"])
+    x_min = bits_to_double(src.consts["kDoublePathFromBits"])
+    v["x_max"] = hexd(x_max)
+    v["x_min"] = hexd(x_min)
+    v["k_max"] = math.floor(Fraction(x_max) * scaled + Fraction(1, 2))
+    v["r_max"] = binary(double_r_max())
+    v["t_max"] = binary(ceil_dyadic(D(2) ** (D(len(tb["kExp2Ln10"]) - 1) / len(tb["kExp2Ln10"])), 60))
+    v["eps"] = binary(eps)
+    v["claimed"] = claimed_bound(src.cpp, "double")[1]
+    v["pieces"] = PIECES
+    splits = []
+    for a in range(round(math.log2(x_min)), -11):
+        splits += [f"-0x1p{a}", f"0x1p{a}"]
+    v["small_splits"] = ", ".join(sorted(splits, key=float.fromhex))
+    return v
+
+
+def double_r_max():
+    """|r| <= (1/2 + 2^-35) log10(2)/256: k is the nearest integer to x 256 log2(10) but for
+    the roundings of t and of the constant (Gappa proves it; Sollya's domain)."""
+    big_l = D(2).ln() / D(10).ln() / 256
+    return ceil_dyadic((D(1) / 2 + D(2) ** -35) * big_l, 80)
+
+
+def integer_path_values(src, captured, eps):
+    tb = src.tables
+    v = dict(captured)
+    v["kA1"] = tb["kA1"]
+    for n in range(2, 8):
+        v[f"kA{n}"] = tb["kA"][n]
+    v["u_max"] = binary(1 - Fraction(1, 1 << 64))
+    rows = len(tb["kExp2Fixed"])
+    v["t_max"] = binary(ceil_dyadic(D(2) ** (D(rows - 1) / rows), 60))
+    v["d_max"] = binary(integer_d_max(src, captured))
+    v["eps"] = binary(eps)
+    drop, test, subnormal = (int(captured[n]) for n in ("rest_drop", "rest_test", "subnormal_test"))
+    v["abs_needed"] = binary(Fraction(min((1 << (test + drop)) - (1 << drop), 1 << subnormal), 1 << 126))
+    v["limit80"] = binary(Fraction((1 << 64) - 1, 1 << 80))
+    v["limit71"] = binary(Fraction((1 << 64) - 1, 1 << 71))
+    v["limit134"] = binary(Fraction((1 << 128) - 1, 1 << 134))
+    v["claimed"] = claimed_bound(src.cpp, "integer")[1]
+    v["pieces"] = PIECES
+    v["poly_difference"] = poly_difference([f"A{n}" for n in range(1, 8)])
+    return v
+
+
+def integer_d_max(src, captured):
+    """|128 |x| log2(10) - (k + u)|: the fraction's truncation to 64 bits, the dropped limb
+    (worth below 2^-(sh - 64), sh >= 163 for |x| < 330) and log2(10)'s rounding to 2^-126,
+    times 128 |x|."""
+    hi, lo = src.tables["kLog2Of10Fixed"]
+    constant_error = abs(D(hi * 2 ** 64 + lo) / D(2) ** 126 - D(10).ln() / D(2).ln())
+    top = src.consts["kBits330"]
+    sh_min = 1075 - (top >> 52) + int(captured["sh_offset"])
+    return ceil_dyadic(D(2) ** -64 + D(2) ** (64 - sh_min)
+                       + 128 * D(bits_to_double(top)) * constant_error, 120)
+
+
+# ---- Gappa and Coq ----
+
+# (model file, function, values, lemmas)
+MODELS = (
+    ("double_path.model", DOUBLE_SIGNATURE, double_path_values,
+     ("reduction", "reduction_small", "error", "error_small")),
+    ("integer_path.model", INTEGER_SIGNATURE, integer_path_values, ("integer_path",)),
+)
+
+# Axioms that Coq's own real numbers rest on; a certificate may use these and nothing else.
+STANDARD_AXIOMS = {
+    "ClassicalDedekindReals.sig_forall_dec",
+    "ClassicalDedekindReals.sig_not_dec",
+    "FunctionalExtensionality.functional_extensionality_dep",
+    "Classical_Prop.classic",
+    "PropExtensionality.propositional_extensionality",
+}
+
+
+def run(command, **kwargs):
+    return subprocess.run(command, capture_output=True, text=True, stdin=subprocess.DEVNULL, **kwargs)
+
+
+def gappa_prove(path):
+    """Runs Gappa on one lemma; returns its error text, or '' when every goal is proven."""
+    proc = run(["gappa", path])
+    errors = [line for line in proc.stderr.splitlines() if not line.startswith("Warning:")]
+    if proc.returncode != 0 or errors:
+        return "\n".join(errors) or f"gappa exited with {proc.returncode}"
+    return ""
+
+
+def gappa_enclosures(text):
+    """Gappa's enclosures of a lemma's goals when each bound is replaced by `?`: the proven
+    bounds, for the report."""
+    asked = re.sub(r"(<=|>=) [-0-9a-fx.pbe+]+", "in ?", text)
+    proc = subprocess.run(["gappa"], input=asked, capture_output=True, text=True)
+    found = {}
+    for line in proc.stderr.splitlines() + proc.stdout.splitlines():
+        m = re.match(r"\s+(.*) in \[([-\db]+)(?: \{[^}]*\})?, ([-\db]+)(?: \{[^}]*\})?\]", line)
+        if m:
+            found[m.group(1)] = (parse_gappa_number(m.group(2)), parse_gappa_number(m.group(3)))
+    return found
+
+
+def parse_gappa_number(text):
+    m = re.fullmatch(r"(-?\d+)(?:b(-?\d+))?", text)
+    if not m:
+        return None
+    return Fraction(int(m.group(1))) * Fraction(2) ** int(m.group(2) or 0)
+
+
+_UNKNOWN = re.compile(r"refine \(UNKNOWN_(\w+)\) ; finalize\.")
+
+
+def certificate(gappa_v):
+    """Gappa's Coq output made checkable: each rewriting hint (an equality Gappa assumes)
+    proved by `ring`, each step Gappa's library cannot prove (UNKNOWN) replaced by the lemmas of
+    zr_rounding.v, and the axioms the proof uses printed at the end."""
+    lines = gappa_v.splitlines()
+    defs = {}
+    for line in lines:
+        m = re.match(r"(?:Definition|Notation) (\w+) := (.*?)\.(?: \(\*.*)?$", line)
+        if m:
+            defs[m.group(1)] = m.group(2)
+    out = []
+    last_lemma = None
+    for line in lines:
+        m = re.match(r"Hypothesis (a\d+) : (.*)\.$", line)
+        if m:
+            out.append(f"Lemma {m.group(1)} : {m.group(2)}.")
+            out.append("Proof. ring. Qed.")
+            continue
+        m = re.match(r"Lemma (\w+) : (\w+) -> (\w+)\.$", line)
+        if m:
+            last_lemma = m.groups()
+        u = _UNKNOWN.search(line)
+        if u:
+            out.append(line[:u.start()] + unknown_step(u.group(1), last_lemma, defs) + line[u.end():])
+            continue
+        if line.startswith("Require Import Gappa.Gappa_library."):
+            out.append(line)
+            out.append("Require Import Exp10Proof.zr_rounding.")
+            continue
+        out.append(line)
+    out.append("Print Assumptions l1.")
+    return "\n".join(out) + "\n"
+
+
+def _interval(defs, name):
+    m = re.fullmatch(r"\(\w+ \S+ (i\d+)\)", defs[name])
+    pair = re.fullmatch(r"makepairF (f\d+) (f\d+)", defs[m.group(1)])
+    bounds = []
+    for f in pair.groups():
+        num, exp = re.fullmatch(r"Float2 \((-?\d+)\) \((-?\d+)\)", defs[f]).groups()
+        bounds.append(Fraction(int(num)) * Fraction(2) ** int(exp))
+    return bounds
+
+
+def unknown_step(kind, lemma, defs):
+    """The proof of one step that Gappa's library lacks, from zr_rounding.v."""
+    if kind == "rel_of_fix_float_zr":
+        return "refine (zr27_rel _ _ h0 _ _) ; finalize."
+    if kind == "float_absolute_wide_zr":
+        lo, hi = _interval(defs, lemma[1])
+        e = math.ceil(math.log2(max(abs(lo), abs(hi))))
+        while Fraction(2) ** (e - 1) >= max(abs(lo), abs(hi)):
+            e -= 1
+        while Fraction(2) ** e < max(abs(lo), abs(hi)):
+            e += 1
+        return f"refine (zr27_abs _ _ _ ({e}) h0 _ _ _ _ _) ; finalize."
+    raise CheckFailed(f"Gappa left a step that no lemma covers: UNKNOWN_{kind}")
+
+
+def coq_check(v_path, work):
+    """coqc on one certificate: '' when it checks with no axiom beyond Coq's standard ones."""
+    proc = run(["coqc", "-Q", work, "Exp10Proof", v_path], cwd=work)
+    if proc.returncode != 0:
+        return (proc.stdout + proc.stderr)[-3000:]
+    text = proc.stdout
+    if "UNKNOWN" in read(v_path):
+        return "an UNKNOWN step is left"
+    if "Closed under the global context" in text:
+        return ""
+    m = re.search(r"Axioms:\n(.*)", text, re.S)
+    if not m:
+        return "no Print Assumptions output:\n" + text[-2000:]
+    names = set(re.findall(r"^(\S+) :", m.group(1), re.M))
+    extra = names - STANDARD_AXIOMS
+    if extra:
+        return "axioms beyond Coq's standard ones: " + ", ".join(sorted(extra))
+    return ""
+
+
+# ---- the check ----
+
+def missing_tools(work):
+    missing = [tool for tool in ("gappa", "sollya", "coqc") if shutil.which(tool) is None]
+    if missing:
+        return "not found: " + ", ".join(missing)
+    probe = os.path.join(work, "libraries_probe.v")
+    with open(probe, "w", encoding="utf-8") as f:
+        f.write("Require Import Gappa.Gappa_library.\nFrom Flocq Require Import Core.\n")
+    proc = run(["coqc", probe], cwd=work)
+    if proc.returncode != 0:
+        return "Coq cannot load Gappa's and Flocq's libraries:\n" + proc.stderr.strip()
+    return ""
+
+
+def check(args):
+    started = time.monotonic()
+    work = os.path.abspath(args.work_dir)
+    os.makedirs(work, exist_ok=True)
+    problem = missing_tools(work)
+    if problem:
+        print(f"check_proofs: {problem}\nInstall the Debian packages {PACKAGES} "
+              "(tools/packages.txt lists them; tools/bootstrap installs them).", file=sys.stderr)
+        return 2
+    src = Sources(args.source_dir)
+    timings = []
+
+    def lap(what, since):
+        timings.append((what, time.monotonic() - since))
+
+    # The guard: each model's statements are the function's.
+    t0 = time.monotonic()
+    models = []
+    for file_name, signature, values, lemmas in MODELS:
+        m = model.Model(os.path.join(HERE, file_name))
+        try:
+            captured = m.guard(src.statements(signature))
+        except model.ModelError as e:
+            raise CheckFailed(str(e))
+        models.append((m, captured, values, lemmas))
+
+    # Sollya: every table entry is the rounding its comment states.
+    out = run_sollya(sollya_tables_script(src.tables), work, "tables")
+    mismatches = [line for line in out.splitlines() if line.startswith("MISMATCH")]
+    if mismatches:
+        raise CheckFailed("table entries that are not the stated rounding:\n  " +
+                          "\n  ".join(mismatches))
+    # Sollya: the polynomials' approximation errors.
+    r_max = double_r_max()
+    out = run_sollya(sollya_supnorm_script(src.tables, binary(r_max).replace("b", "b")), work, "supnorm")
+    norms = dict(line.split() for line in out.splitlines() if line.split()[:1] in (["double"], ["integer"]))
+    eps = {"double": parse_dyadic(norms["double"]), "integer": parse_dyadic(norms["integer"])}
+    lap("Sollya: tables and sup norms", t0)
+
+    # y < 2 on the integer path: its largest y, at row 127 and u = 2^64 - 1.
+    rows = len(src.tables["kExp2Fixed"])
+    y_max = integer_path_y(src.tables, rows - 1, (1 << 64) - 1)
+    if y_max >= 1 << 127:
+        raise CheckFailed(f"the integer path's y reaches 2 (row {rows - 1}, u = 2^64 - 1)")
+
+    # Gappa, one lemma a process.
+    t0 = time.monotonic()
+    scripts = {}
+    for (m, captured, values, lemmas), key in zip(models, ("double", "integer")):
+        v = values(src, captured, eps[key])
+        for lemma in lemmas:
+            path = os.path.join(work, lemma + ".g")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(m.gappa(lemma, v))
+            scripts[lemma] = path
+    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+        results = dict(zip(scripts, pool.map(gappa_prove, scripts.values())))
+    failed = {k: v for k, v in results.items() if v}
+    if failed:
+        raise CheckFailed("Gappa does not prove:\n" + "\n".join(
+            f"  {k} ({scripts[k]}):\n    " + v.replace("\n", "\n    ") for k, v in failed.items()))
+    lap("Gappa: " + ", ".join(scripts), t0)
+
+    report = {}
+    if args.report:
+        with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+            report = dict(zip(scripts, pool.map(lambda p: gappa_enclosures(read(p)), scripts.values())))
+
+    # Coq: Gappa's certificates, checked by coqc.
+    if not args.no_coq:
+        t0 = time.monotonic()
+        shutil.copy(os.path.join(HERE, "zr_rounding.v"), work)
+        proc = run(["coqc", "-Q", work, "Exp10Proof", os.path.join(work, "zr_rounding.v")], cwd=work)
+        if proc.returncode != 0:
+            raise CheckFailed("zr_rounding.v does not check:\n" + proc.stdout + proc.stderr)
+
+        def make(lemma):
+            proc = run(["gappa", "-Bcoq", scripts[lemma]])
+            if proc.returncode != 0:
+                return proc.stderr
+            v_path = os.path.join(work, f"cert_{lemma}.v")
+            with open(v_path, "w", encoding="utf-8") as f:
+                f.write(certificate(proc.stdout))
+            return coq_check(v_path, work)
+
+        # The largest first, so that the others fill the remaining processes.
+        order = sorted(scripts, key=lambda k: -os.path.getsize(scripts[k]))
+        with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+            results = dict(zip(order, pool.map(make, order)))
+        failed = {k: v for k, v in results.items() if v}
+        if failed:
+            raise CheckFailed("Coq does not accept:\n" + "\n".join(
+                f"  {k}:\n    " + v.replace("\n", "\n    ") for k, v in failed.items()))
+        lap("Coq: " + ", ".join(order), t0)
+
+    print(f"exp10 proofs: sources {os.path.relpath(src.folder, args.source_dir)}, "
+          f"{len(src.tables['kExp2Ln10'])} + {rows} table rows checked by Sollya")
+    print(f"  Sollya sup norms: double path 2^{log2(eps['double']):.2f} on |r| <= {float(r_max):.5g}, "
+          f"integer path 2^{log2(eps['integer']):.2f} on [-2^-60, 1 + 2^-60]")
+    print(f"  integer path's largest y: 2 - 2^{log2(Fraction((1 << 127) - y_max, 1 << 126)):.2f}")
+    for lemma, found in report.items():
+        for term, (lo, hi) in found.items():
+            width = max(abs(lo), abs(hi))
+            print(f"  {lemma}: {term} in [{float(lo):.6g}, {float(hi):.6g}] (|.| <= 2^{log2(width):.2f})")
+    for what, seconds in timings:
+        print(f"  {seconds:6.1f} s  {what}")
+    print(f"  {time.monotonic() - started:6.1f} s  in all; proven")
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--source-dir", default=os.path.join(HERE, "..", "..", ".."),
+                        help="the project's source tree (default: this checkout)")
+    parser.add_argument("--work-dir", default="exp10_proofs",
+                        help="where the scripts and certificates are written")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    parser.add_argument("--no-coq", action="store_true", help="Sollya and Gappa only")
+    parser.add_argument("--report", action="store_true",
+                        help="also print Gappa's enclosures of each goal (the proven bounds)")
+    args = parser.parse_args()
+    try:
+        return check(args)
+    except CheckFailed as e:
+        print(f"check_proofs: FAILED: {e}", file=sys.stderr)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
