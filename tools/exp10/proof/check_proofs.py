@@ -288,6 +288,7 @@ def double_path_values(src, captured, eps):
     x_min = bits_to_double(src.consts["kDoublePathFromBits"])
     v["x_max"] = hexd(x_max)
     v["x_min"] = hexd(x_min)
+    v["x_min_fix"] = math.frexp(x_min)[1] - 1 - 52  # x_min's ulp: x's for |x| >= x_min
     v["k_max"] = math.floor(Fraction(x_max) * scaled + Fraction(1, 2))
     v["r_max"] = binary(double_r_max())
     v["t_max"] = binary(ceil_dyadic(D(2) ** (D(len(tb["kExp2Ln10"]) - 1) / len(tb["kExp2Ln10"])), 60))
@@ -377,7 +378,9 @@ def gappa_prove(path):
 def gappa_enclosures(text):
     """Gappa's enclosures of a lemma's goals when each bound is replaced by `?`: the proven
     bounds, for the report."""
-    asked = re.sub(r"(<=|>=) [-0-9a-fx.pbe+]+", "in ?", text)
+    arrow = text.index("->", text.index("{"))
+    close = text.index("}", arrow)
+    asked = text[:arrow] + re.sub(r"(<=|>=) [-0-9a-fx.pbe+]+", "in ?", text[arrow:close]) + text[close:]
     proc = subprocess.run(["gappa"], input=asked, capture_output=True, text=True)
     found = {}
     for line in proc.stderr.splitlines() + proc.stdout.splitlines():
@@ -413,7 +416,7 @@ def certificate(gappa_v):
         m = re.match(r"Hypothesis (a\d+) : (.*)\.$", line)
         if m:
             out.append(f"Lemma {m.group(1)} : {m.group(2)}.")
-            out.append("Proof. ring. Qed.")
+            out.append("Proof. unfold Float1. ring. Qed.")
             continue
         m = re.match(r"Lemma (\w+) : (\w+) -> (\w+)\.$", line)
         if m:
@@ -423,6 +426,8 @@ def certificate(gappa_v):
             out.append(line[:u.start()] + unknown_step(u.group(1), last_lemma, defs) + line[u.end():])
             continue
         if line.startswith("Require Import Gappa.Gappa_library."):
+            # Reals first (for ring), so that Gappa's names (neg, ...) are the ones in scope.
+            out.append("Require Import Reals.")
             out.append(line)
             out.append("Require Import Exp10Proof.zr_rounding.")
             continue
@@ -444,7 +449,7 @@ def _interval(defs, name):
 def unknown_step(kind, lemma, defs):
     """The proof of one step that Gappa's library lacks, from zr_rounding.v."""
     if kind == "rel_of_fix_float_zr":
-        return "refine (zr27_rel _ _ h0 _ _) ; finalize."
+        return "refine (zr27_rel _ _ _ h0 _ _ _) ; finalize."
     if kind == "float_absolute_wide_zr":
         lo, hi = _interval(defs, lemma[1])
         e = math.ceil(math.log2(max(abs(lo), abs(hi))))

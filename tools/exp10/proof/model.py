@@ -4,7 +4,9 @@ A model file holds, in the function's order, each C++ statement (a line "| state
 normalised as sources.function_statements gives it; "@name@" in it captures a literal from the
 code) followed by its Gappa model (none for a statement that only moves bits the proof does not
 use, with a comment saying why). After "%% common" come definitions the lemmas share, then
-"%% lemma NAME" sections (a Gappa goal and its hints) and "%% hints NAME" sections, pasted into
+"%% lemma NAME [cut A B ...]" sections (a Gappa goal and its hints; the doubles after "cut"
+are taken as given, any double, so that the hypotheses, which another lemma proves, say what
+the lemma needs of them and Gappa's certificate stays small) and "%% hints NAME" sections, pasted into
 a lemma where "@NAME@" stands alone on a line."""
 import re
 
@@ -23,6 +25,7 @@ class Model:
         self.common = []
         self.lemmas = {}  # name -> [lines], in file order
         self.hints = {}
+        self.cuts = {}  # lemma -> the doubles it takes as given (their own lemma proves them)
         section = None
         current = None
         with open(path, encoding="utf-8") as f:
@@ -32,10 +35,16 @@ class Model:
                     words = line[3:].split()
                     if words == ["common"]:
                         section, current = "common", self.common
-                    elif len(words) == 2 and words[0] in ("lemma", "hints"):
+                    elif len(words) >= 2 and words[0] == "lemma" and (
+                            len(words) == 2 or words[2] == "cut"):
                         current = []
-                        (self.lemmas if words[0] == "lemma" else self.hints)[words[1]] = current
-                        section = words[0]
+                        self.lemmas[words[1]] = current
+                        self.cuts[words[1]] = words[3:]
+                        section = "lemma"
+                    elif len(words) == 2 and words[0] == "hints":
+                        current = []
+                        self.hints[words[1]] = current
+                        section = "hints"
                     else:
                         raise ModelError(f"{path}:{number}: unknown section {line!r}")
                     continue
@@ -76,8 +85,17 @@ class Model:
         """The Gappa script of one lemma: the rounding, the model's definitions, the common
         ones, then the lemma, with every @name@ replaced from values."""
         lines = ["@rnd = float<ieee_64, ne>;"] + self.preamble
+        cuts = set(self.cuts.get(lemma, ()))
         for _, gappa_lines in self.statements:
-            lines.extend(gappa_lines)
+            for line in gappa_lines:
+                d = re.match(r"(\w+) = rnd\(.*\);$", line)
+                if d and d.group(1) in cuts:
+                    # A double the lemma takes as given: its value is the hypotheses' business.
+                    line = f"{d.group(1)} = rnd({d.group(1)}_given);"
+                    cuts.discard(d.group(1))
+                lines.append(line)
+        if cuts:
+            raise ModelError(f"{self.path}: lemma {lemma} cuts {sorted(cuts)}, not rounded definitions")
         lines.extend(self.common)
         for line in self.lemmas[lemma]:
             alone = re.fullmatch(r"\s*@(\w+)@\s*", line)

@@ -38,13 +38,16 @@ Qed.
 Lemma float2R_pow : forall m e, float2R (Float2 m e) = IZR m * bpow radix2 e.
 Proof. intros m e. reflexivity. Qed.
 
-(* REL(zr27(x), x) within [-2^-26, 0] for x a multiple of 2^-1074. *)
-Lemma zr27_rel : forall x zi, FIX x (-1074) ->
+(* REL(zr27(x), x) within [-2^-26, 0] for x a multiple of 2^n, n >= -1074. *)
+Lemma zr27_rel : forall x n zi, FIX x n ->
+  Z.leb (-1074) n = true ->
   Gappa_dyadic.Fle2 (lower zi) (Float2 (-1) (-26)) = true ->
   Gappa_dyadic.Fle2 (Float2 0 0) (upper zi) = true ->
   REL (zr27 x) x zi.
 Proof.
-  intros x zi [f [Hf He]] Hlo Hhi.
+  intros x n zi [f [Hf Hfn]] Hmin Hlo Hhi.
+  apply Zle_bool_imp_le in Hmin.
+  assert (He : (-1074 <= Fexp f)%Z) by lia. clear Hfn Hmin.
   apply Gappa_dyadic.Fle2_correct in Hlo. apply Gappa_dyadic.Fle2_correct in Hhi.
   rewrite float2R_pow in Hlo, Hhi.
   assert (Hpow : 0 < bpow radix2 (-26)) by apply bpow_gt_0.
@@ -130,3 +133,4 @@ Proof.
       rewrite Rminus_diag_eq, Rabs_R0 by reflexivity. apply bpow_ge_0. }
   apply Rabs_le_inv in Hd. unfold BND. lra.
 Qed.
+
