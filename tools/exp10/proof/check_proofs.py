@@ -5,7 +5,7 @@ error; Gappa proves each path's steps, in the code's order, up to the bound its 
 needs; coqc checks Gappa's certificates. Every constant is read from the sources.
 
   python3 tools/exp10/proof/check_proofs.py [--source-dir DIR] [--work-dir DIR] [--jobs N]
-      [--no-coq] [--report]
+      [--no-coq] [--report] [--lemmas LEMMA ...]
 
 Exit status 0 when everything is proven, 1 when a check fails, 2 when a tool is missing.
 """
@@ -362,13 +362,18 @@ STANDARD_AXIOMS = {
 }
 
 
+# Each split is the model's own ($ hints): no automatic splitting, which only makes a failing
+# lemma slower to fail.
+GAPPA_OPTIONS = ("-Eno-auto-dichotomy",)
+
+
 def run(command, **kwargs):
     return subprocess.run(command, capture_output=True, text=True, stdin=subprocess.DEVNULL, **kwargs)
 
 
 def gappa_prove(path):
     """Runs Gappa on one lemma; returns its error text, or '' when every goal is proven."""
-    proc = run(["gappa", path])
+    proc = run(["gappa", *GAPPA_OPTIONS, path])
     errors = [line for line in proc.stderr.splitlines() if not line.startswith("Warning:")]
     if proc.returncode != 0 or errors:
         return "\n".join(errors) or f"gappa exited with {proc.returncode}"
@@ -381,7 +386,7 @@ def gappa_enclosures(text):
     arrow = text.index("->", text.index("{"))
     close = text.index("}", arrow)
     asked = text[:arrow] + re.sub(r"(<=|>=) [-0-9a-fx.pbe+]+", "in ?", text[arrow:close]) + text[close:]
-    proc = subprocess.run(["gappa"], input=asked, capture_output=True, text=True)
+    proc = subprocess.run(["gappa", *GAPPA_OPTIONS], input=asked, capture_output=True, text=True)
     found = {}
     for line in proc.stderr.splitlines() + proc.stdout.splitlines():
         m = re.match(r"\s+(.*) in \[([-\db]+)(?: \{[^}]*\})?, ([-\db]+)(?: \{[^}]*\})?\]", line)
@@ -547,6 +552,8 @@ def check(args):
     for (m, captured, values, lemmas), key in zip(models, ("double", "integer")):
         v = values(src, captured, eps[key])
         for lemma in lemmas:
+            if args.lemmas and lemma not in args.lemmas:
+                continue
             path = os.path.join(work, lemma + ".g")
             with open(path, "w", encoding="utf-8") as f:
                 f.write(m.gappa(lemma, v))
@@ -573,7 +580,7 @@ def check(args):
             raise CheckFailed("zr_rounding.v does not check:\n" + proc.stdout + proc.stderr)
 
         def make(lemma):
-            proc = run(["gappa", "-Bcoq", scripts[lemma]])
+            proc = run(["gappa", *GAPPA_OPTIONS, "-Bcoq", scripts[lemma]])
             if proc.returncode != 0:
                 return proc.stderr
             v_path = os.path.join(work, f"cert_{lemma}.v")
@@ -614,6 +621,8 @@ def main():
                         help="where the scripts and certificates are written")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     parser.add_argument("--no-coq", action="store_true", help="Sollya and Gappa only")
+    parser.add_argument("--lemmas", nargs="+", metavar="LEMMA",
+                        help="only these Gappa lemmas (default: all)")
     parser.add_argument("--report", action="store_true",
                         help="also print Gappa's enclosures of each goal (the proven bounds)")
     args = parser.parse_args()
