@@ -26,6 +26,8 @@
 #include "exp10_paths.h"
 #include "host_frame.h"
 #include "library_loader.h"
+#include "random_stream.h"
+#include "viscosity_with_pow.h"
 
 #if defined(_WIN32)
 // msvcrt.dll's pow, as the library's crt build binds it (not libmingwex's x87 pow).
@@ -48,38 +50,24 @@ using Function = double (*)(double);
 Function volatile crt_pointer = crt_pow10;
 Function volatile own_pointer = own_exp10;
 
-std::uint64_t next(std::uint64_t *s) {
-  *s ^= *s >> 12;
-  *s ^= *s << 25;
-  *s ^= *s >> 27;
-  return *s * 0x2545F4914F6CDD1DULL;
-}
-
-double uniform(std::uint64_t *s) { return static_cast<double>(next(s) >> 11) * 0x1p-53; }
-
 // Exponents of the viscosity, formed as the routine forms them, T uniform on 100..3000 K.
 std::vector<double> viscosity_exponents(std::size_t n) {
-  const double vis_a[4] = {578.08, 658.25, 90.3, 85.68};
-  const double vis_b[4] = {185.24, 283.16, 46.14, 51.5};
   std::vector<double> e;
-  std::uint64_t s = 38;
+  vk38if::host::RandomStream random(38);
   while (e.size() < n) {
-    const double t = 100.0 + 2900.0 * uniform(&s);
-    const double r = 1.0 / t;
-    for (int i = 0; i < 4; ++i) {
-      const double q = 1.0 / vis_b[i];
-      const double d = r - q;
-      e.push_back(d * vis_a[i]);
-    }
+    const double t = 100.0 + 2900.0 * random.unit();
+    double four[4];
+    const int count = vk38if::host::viscosity_exponents(t, 4, four);
+    e.insert(e.end(), four, four + count);
   }
   return e;
 }
 
 std::vector<double> wide_exponents(std::size_t n) {
   std::vector<double> e;
-  std::uint64_t s = 7;
+  vk38if::host::RandomStream random(7);
   for (std::size_t i = 0; i < n; ++i) {
-    e.push_back(-300.0 + 600.0 * uniform(&s));
+    e.push_back(-300.0 + 600.0 * random.unit());
   }
   return e;
 }
@@ -117,9 +105,9 @@ double time_viscosity(const vk38if::host::Routines &routines, bool latency, long
   const double z[6] = {0.12, 0.08, 0.75, 0.05, 0.0, 0.0};
   std::vector<vk38if::host::Frame> frames;
   std::vector<double> temperatures;
-  std::uint64_t s = 5;
+  vk38if::host::RandomStream random(5);
   for (int i = 0; i < 1024; ++i) {
-    temperatures.push_back(300.0 + 1500.0 * uniform(&s));
+    temperatures.push_back(300.0 + 1500.0 * random.unit());
     frames.push_back(vk38if::host::mixture_frame(vk38if::host::Routine::kViscosity,
                                                  temperatures.back(), 4, z));
   }
@@ -257,10 +245,10 @@ int main(int argc, char **argv) {
   // flue-gas frames (T uniform on 300..1800 K, z = 0.12, 0.08, 0.75, 0.05).
   if (loaded.size() == 2) {
     const double z[6] = {0.12, 0.08, 0.75, 0.05, 0.0, 0.0};
-    std::uint64_t s = 11;
+    vk38if::host::RandomStream random(11);
     long differ = 0;
     for (int i = 0; i < 100000; ++i) {
-      const double t = 300.0 + 1500.0 * uniform(&s);
+      const double t = 300.0 + 1500.0 * random.unit();
       vk38if::host::Frame a =
           vk38if::host::mixture_frame(vk38if::host::Routine::kViscosity, t, 4, z);
       vk38if::host::Frame b = a;

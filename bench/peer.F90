@@ -8,6 +8,8 @@
 ! the library imports; a plain 10**e there links libmingwex's, which depends on the x87
 ! control word). As Fortran lets it, it takes XIN and YOUT not to overlap.
 
+! The constants are typed here on purpose, apart from the library's table and the reference
+! model: an independent copy, as a host's own would be.
 module vk38if_peer_constants
   use, intrinsic :: iso_c_binding, only: c_double, c_int64_t
   implicit none

@@ -9,7 +9,8 @@
 #   lib/pkgconfig/           vk38if.pc, vk38if_arrays.pc
 #   share/vk38if/vectors/    the test vectors that `vk38if check` runs
 #   share/vk38if/python/     the Python wheel, vk38if-<version>-py3-none-<platform>.whl
-#   share/vk38if/bindings/   csharp/Vk38if.cs and Example.cs, vba/vk38if.bas
+#   share/vk38if/bindings/   csharp/Vk38if.cs and Example.cs, vba/vk38if.bas, octave/: the MEX
+#                            gateways' sources, and the built .mex files where Octave was found
 #   README, LICENSE, CHANGELOG, docs/ and examples/host.c: at the top on Windows,
 #                            share/doc/vk38if/ elsewhere
 # Included last from the top-level CMakeLists.txt, so that every target is known here.
@@ -96,11 +97,93 @@ install(FILES ${PROJECT_SOURCE_DIR}/bindings/csharp/Vk38if.cs ${PROJECT_SOURCE_D
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/bindings/csharp)
 install(FILES ${PROJECT_SOURCE_DIR}/bindings/vba/vk38if.bas
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/bindings/vba)
+# The Octave and MATLAB MEX functions (docs/octave.md): the sources in every archive, for
+# MATLAB's mex and Octave's mkoctfile on any system, and the .mex files that this build made
+# (native Linux builds with Octave), which find the libraries in lib/ by their run path.
+set(octave_sources vk38if_mex.h)
+foreach(function molar_mass enthalpy viscosity inverse_loading)
+  list(APPEND octave_sources vk38if_${function}.c)
+endforeach()
+list(TRANSFORM octave_sources PREPEND ${PROJECT_SOURCE_DIR}/bindings/octave/)
+install(FILES ${octave_sources} DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/bindings/octave)
+if(VK38IF_OCTAVE_TARGETS)
+  install(TARGETS ${VK38IF_OCTAVE_TARGETS}
+          LIBRARY DESTINATION ${CMAKE_INSTALL_DATADIR}/vk38if/bindings/octave)
+endif()
 
 # The user's README (docs/archive/README.md: what is in the archive, how to check it and call
-# the library), not the developers' README.md, whose commands need the source tree. A line
-# under its title names the build's variant.
+# the library), not the developers' README.md, whose commands need the source tree. It is made
+# for this archive: the sections marked <!-- if CONDITION... --> ... <!-- end --> are kept when
+# every condition holds (linux or windows, the platform; wheel, tool, arrays, what the build
+# installs) and dropped otherwise, so that a Windows user reads Windows commands and every file
+# it names is in the archive (the test archive_readme_names); @VK38IF_PACKAGE@ and
+# @VK38IF_WHEEL_NAME@ are the variant's own names. A line under its title names the variant.
 file(READ ${PROJECT_SOURCE_DIR}/docs/archive/README.md VK38IF_ARCHIVE_README)
+set(readme_conditions "")
+if(WIN32)
+  list(APPEND readme_conditions windows)
+else()
+  list(APPEND readme_conditions linux)
+endif()
+if(VK38IF_WHEEL)
+  list(APPEND readme_conditions wheel)
+  get_filename_component(VK38IF_WHEEL_NAME ${VK38IF_WHEEL} NAME)
+endif()
+if(TARGET vk38if_cli)
+  list(APPEND readme_conditions tool)
+endif()
+if(TARGET vk38if_arrays)
+  list(APPEND readme_conditions arrays)
+endif()
+set(VK38IF_PACKAGE vk38if-${PROJECT_VERSION})
+if(VK38IF_POW10 STREQUAL "exact")
+  string(APPEND VK38IF_PACKAGE -exact)
+endif()
+if(WIN32)
+  string(APPEND VK38IF_PACKAGE -win64)
+else()
+  string(APPEND VK38IF_PACKAGE -linux-${CMAKE_SYSTEM_PROCESSOR})
+endif()
+# The comment that opens the template is for its readers, not the archive's.
+string(REGEX REPLACE "^<!--[^>]*-->\n" "" VK38IF_ARCHIVE_README "${VK38IF_ARCHIVE_README}")
+# Innermost section first: the last opening marker before the first end marker.
+while(TRUE)
+  string(FIND "${VK38IF_ARCHIVE_README}" "<!-- end -->" section_end)
+  if(section_end EQUAL -1)
+    break()
+  endif()
+  string(SUBSTRING "${VK38IF_ARCHIVE_README}" 0 ${section_end} before_end)
+  string(FIND "${before_end}" "<!-- if " section_start REVERSE)
+  if(section_start EQUAL -1)
+    message(FATAL_ERROR "docs/archive/README.md: an <!-- end --> with no <!-- if ... --> before it")
+  endif()
+  string(SUBSTRING "${before_end}" ${section_start} -1 section)
+  string(REGEX MATCH "^<!-- if ([a-z ]+) -->\n?" opening "${section}")
+  if(NOT opening)
+    message(FATAL_ERROR "docs/archive/README.md: a malformed section marker: ${section}")
+  endif()
+  string(REPLACE " " ";" wanted "${CMAKE_MATCH_1}")
+  set(keep TRUE)
+  foreach(condition IN LISTS wanted)
+    if(NOT condition IN_LIST readme_conditions)
+      set(keep FALSE)
+    endif()
+  endforeach()
+  string(LENGTH "${opening}" opening_length)
+  string(SUBSTRING "${section}" ${opening_length} -1 body)
+  if(NOT keep)
+    set(body "")
+  endif()
+  string(SUBSTRING "${VK38IF_ARCHIVE_README}" 0 ${section_start} head)
+  math(EXPR tail_start "${section_end} + 12")
+  string(SUBSTRING "${VK38IF_ARCHIVE_README}" ${tail_start} -1 tail)
+  # A section of whole lines takes its markers' line ends with it; one within a line, none.
+  if(opening MATCHES "\n$" AND tail MATCHES "^\n")
+    string(SUBSTRING "${tail}" 1 -1 tail)
+  endif()
+  set(VK38IF_ARCHIVE_README "${head}${body}${tail}")
+endwhile()
+string(CONFIGURE "${VK38IF_ARCHIVE_README}" VK38IF_ARCHIVE_README @ONLY)
 if(VK38IF_POW10 STREQUAL "exact")
   set(VK38IF_VARIANT_LINE "This is the exact build (${VK38IF_VARIANT_TEXT}): the viscosity \
 uses the library's own correctly rounded power of ten, so every result has the same bits on \
@@ -112,7 +195,7 @@ Windows; the exact build, in the archives named `-exact-`, gives the same bits o
 endif()
 string(REGEX REPLACE "^(# [^\n]*\n)" "\\1\n${VK38IF_VARIANT_LINE}\n" VK38IF_ARCHIVE_README
        "${VK38IF_ARCHIVE_README}")
-# Written as is (the README's shell blocks hold ${...}), and copied only when it changed.
+# Copied only when it changed.
 file(WRITE ${PROJECT_BINARY_DIR}/archive/README.md.new "${VK38IF_ARCHIVE_README}")
 configure_file(${PROJECT_BINARY_DIR}/archive/README.md.new ${PROJECT_BINARY_DIR}/archive/README.md
                COPYONLY)
@@ -148,7 +231,7 @@ endforeach()
 
 # CPack: vk38if-<version>-win64.zip and vk38if-<version>-linux-x86_64.tar.gz; an exact build
 # (VK38IF_POW10=exact) names its own, vk38if-<version>-exact-win64.zip and
-# vk38if-<version>-exact-linux-x86_64.tar.gz, with the same file names inside. The Linux
+# vk38if-<version>-exact-linux-x86_64.tar.gz, whose wheel's version carries +exact. The Linux
 # archive has the README at its top as well as in share/doc/vk38if (an installed tree keeps it
 # in share/doc/vk38if alone).
 set(CPACK_PACKAGE_NAME vk38if)

@@ -12,6 +12,7 @@
 
 #include "host_frame.h"
 #include "library_loader.h"
+#include "random_stream.h"
 #include "x87.h"
 
 namespace vk38if::test {
@@ -19,24 +20,19 @@ namespace {
 
 using namespace vk38if::host;
 
-// The generator of tools/exp10/frames_digest.py, which wrote the committed digest.
-std::uint64_t next(std::uint64_t *s) {
-  *s ^= *s >> 12;
-  *s ^= *s << 25;
-  *s ^= *s >> 27;
-  return *s * 0x2545F4914F6CDD1DULL;
-}
-
+// The frames of tools/exp10/frames_digest.py, which wrote the committed digest: its stream,
+// seed and draws.
 std::uint64_t frames_digest(const Routines &routines, long frames) {
-  std::uint64_t s = 0x9E3779B97F4A7C15ULL;
+  RandomStream random(0x9E3779B97F4A7C15ULL);
   std::uint64_t h = 0xCBF29CE484222325ULL;
   const std::uint64_t span = std::uint64_t{2900} << 40;
   for (long k = 0; k < frames; ++k) {
     // Exact conversions and power-of-two scalings only: the same doubles on every compiler.
-    const double t = static_cast<double>((std::uint64_t{100} << 40) + next(&s) % span) * 0x1p-40;
+    const double t =
+        static_cast<double>((std::uint64_t{100} << 40) + random.next() % span) * 0x1p-40;
     double z[6] = {};
     for (int i = 0; i < 4; ++i) {
-      z[i] = static_cast<double>(next(&s) >> 11) * 0x1p-53;
+      z[i] = random.unit();
     }
     Frame f = mixture_frame(Routine::kViscosity, t, 4, z);
     call(routines, Routine::kViscosity, f);
@@ -69,7 +65,7 @@ TEST(ExactIdentity, RandomFramesGiveTheModelsDigestAtBothX87ControlWords) {
   ASSERT_TRUE(library.loaded()) << library.path() << ": " << library.error();
   const Routines routines = library.routines();
   ASSERT_TRUE(routines.complete());
-  for (const std::uint16_t cw : {kX87Windows, kX87Extended}) {
+  for (const std::uint16_t cw : kX87TestedWords) {  // the one stand-in word without an x87
     X87ControlWordScope scope(cw);
     EXPECT_EQ(frames_digest(routines, frames), expected)
         << frames << " frames at x87 control word 0x" << std::hex << cw;

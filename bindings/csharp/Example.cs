@@ -1,6 +1,6 @@
 // Example.cs: the four vk38if routines called from C#, for the flue gas at 500 K.
 //   Windows (.NET Framework's csc):  csc /platform:x64 Example.cs Vk38if.cs, vk38if.dll beside Example.exe
-//   Linux (mono):  mcs Example.cs Vk38if.cs && LD_LIBRARY_PATH=DIR/lib mono Example.exe
+//   Linux (mono):  mcs Example.cs Vk38if.cs && LD_LIBRARY_PATH="$DIR/lib" mono Example.exe
 using System;
 using System.Globalization;
 using Vk38if;

@@ -12,6 +12,10 @@ Attribute VB_Name = "vk38if"
 ' workbook (or add-in) that holds this module, and loaded by its full path before the first
 ' call. When it cannot be loaded, or lacks a routine, the cell shows a message that names the
 ' file and the reason. The macro VK38IF_CHECK (Alt+F8) shows the same in a message box.
+'
+' A result that is not a finite number, which a cell cannot hold, shows as an error value:
+' #NUM! for +inf or -inf (T = 0, or a value beyond the largest double, as Excel's own =10^400),
+' #N/A for NaN (a NaN input, or 0 * inf where T = 0 meets a zero mole fraction).
 Option Explicit
 
 ' The folder of vk38if.dll, e.g. "C:\vk38if\bin"; empty: the folder of this workbook.
@@ -19,7 +23,20 @@ Public Const VK38IF_FOLDER As String = ""
 
 Private Const DLL_NAME As String = "vk38if.dll"
 
+' Excel's error values (xlErrNum and xlErrNA of its object library), as CVErr takes them.
+Private Const CELL_ERROR_NUM As Long = 2036   ' #NUM!
+Private Const CELL_ERROR_NA As Long = 2042    ' #N/A
+
 #If Win64 Then
+
+' A double's 64 bits, copied with LSet, for telling inf and NaN apart by their bits: VBA has
+' no IsNaN, and its comparisons are not defined on NaN.
+Private Type DoubleValue
+    value As Double
+End Type
+Private Type DoubleBits
+    bits As LongLong
+End Type
 
 ' Every argument is an address (ByRef): an array is passed as its first element, xin(0).
 ' The integers are 64-bit (LongLong); Long is 32 bits and would be read as half of something
@@ -78,7 +95,7 @@ Public Function VK38IF_INVERSELOADING(ByVal wCO2 As Double, ByVal wH2O As Double
     End If
     Dim y(1 To 4) As Variant, k As Long
     For k = 1 To 4
-        y(k) = yout(k - 1)
+        y(k) = CellValue(yout(k - 1))
     Next k
     VK38IF_INVERSELOADING = y
 End Function
@@ -105,7 +122,26 @@ Private Function SingleOutput(ByVal routine As String, ByVal T As Double, _
     Dim xin(0 To 5) As Double, yout(0 To 0) As Double, message As String
     xin(0) = T: xin(2) = zCO2: xin(3) = zH2O: xin(4) = zN2: xin(5) = zO2
     message = CallRoutine(routine, xin, yout)
-    If message <> "" Then SingleOutput = message Else SingleOutput = yout(0)
+    If message <> "" Then SingleOutput = message Else SingleOutput = CellValue(yout(0))
+End Function
+
+' What a cell shows for a result: the double itself when it is finite; #NUM! for an infinity
+' (exponent bits all ones, fraction zero); #N/A for a NaN (exponent all ones, fraction not zero).
+Private Function CellValue(ByVal x As Double) As Variant
+#If Win64 Then
+    Dim v As DoubleValue, b As DoubleBits
+    v.value = x
+    LSet b = v
+    If (b.bits And &H7FF0000000000000^) <> &H7FF0000000000000^ Then
+        CellValue = x
+    ElseIf (b.bits And &HFFFFFFFFFFFFF^) = 0 Then
+        CellValue = CVErr(CELL_ERROR_NUM)
+    Else
+        CellValue = CVErr(CELL_ERROR_NA)
+    End If
+#Else
+    CellValue = x  ' never reached: without 64-bit Office no routine is called
+#End If
 End Function
 
 ' One call of routine with the real inputs xin and the outputs yout (as many as it writes).

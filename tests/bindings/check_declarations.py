@@ -9,9 +9,17 @@ pointer, an output array marked to be copied back); and a VBA module with Window
 
 .cs files hold C# DllImport declarations, .bas files VBA Declare statements, .md files the
 VB.NET declarations of their ```vbnet blocks. Prints each difference and exits 1 if any.
+
+For the VBA module, also what a cell shows for a result that is not finite, which no test can
+run here (no VBA host): every result reaches the cell through CellValue, whose tests of the
+bits, taken from the module and applied here to the bits of finite doubles, infinities and
+NaNs (struct, math.isinf, math.isnan), must give the number, #NUM! (CVErr 2036, Excel's
+xlErrNum) for an infinity and #N/A (2042, xlErrNA) for a NaN.
 """
 
+import math
 import re
+import struct
 import sys
 
 # What each C parameter type may be passed as, in the kinds that the parsers below give.
@@ -116,6 +124,60 @@ def vbnet_routines(text):
     return routines
 
 
+# Doubles of every class, as bits: each must show as the number, #NUM! or #N/A.
+CELL_CASES = [0.0, -0.0, 1.0, -2.5, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308,
+              -1.7976931348623157e308, math.inf, -math.inf]
+CELL_CASE_BITS = ([struct.unpack("<q", struct.pack("<d", x))[0] for x in CELL_CASES] +
+                  [0x7FF8000000000000, 0x7FF0000000000001,
+                   0x7FFFFFFFFFFFFFFF, -0x0008000000000000, -1])  # NaNs: quiet, signalling, negative
+
+
+def vba_cell_values(text, where):
+    """Faults in what the VBA worksheet functions put in a cell for a non-finite result."""
+    found = []
+    constants = dict(re.findall(r"Private Const (CELL_ERROR_\w+) As Long = (\d+)", text))
+    if constants != {"CELL_ERROR_NUM": "2036", "CELL_ERROR_NA": "2042"}:
+        found.append(f"{where}: CELL_ERROR_NUM must be 2036 (#NUM!) and CELL_ERROR_NA 2042 "
+                     f"(#N/A), Excel's xlErrNum and xlErrNA; found {constants}")
+    body = re.search(r"Private Function CellValue\(ByVal x As Double\) As Variant\n(.*?)"
+                     r"\nEnd Function", text, re.S)
+    if not body:
+        return found + [f"{where}: no Private Function CellValue(ByVal x As Double) As Variant"]
+    branches = re.fullmatch(
+        r"#If Win64 Then\n.*?LSet b = v\n"
+        r"\s*If \(b\.bits And &H([0-9A-F]+)\^\) <> &H([0-9A-F]+)\^ Then\n\s*CellValue = x\n"
+        r"\s*ElseIf \(b\.bits And &H([0-9A-F]+)\^\) = 0 Then\n\s*CellValue = CVErr\((\w+)\)\n"
+        r"\s*Else\n\s*CellValue = CVErr\((\w+)\)\n\s*End If\n#Else\n.*#End If",
+        body.group(1), re.S)
+    if not branches:
+        return found + [f"{where}: CellValue is not the number / CVErr / CVErr test of the bits "
+                        f"that this check reads"]
+    exponent_mask, exponent_all, fraction_mask, if_zero, otherwise = branches.groups()
+    shown = {"CELL_ERROR_NUM": "#NUM!", "CELL_ERROR_NA": "#N/A"}
+    for bits in CELL_CASE_BITS:
+        unsigned = bits & (1 << 64) - 1
+        x = struct.unpack("<d", struct.pack("<Q", unsigned))[0]
+        want = "#N/A" if math.isnan(x) else "#NUM!" if math.isinf(x) else "number"
+        if unsigned & int(exponent_mask, 16) != int(exponent_all, 16):
+            got = "number"
+        elif unsigned & int(fraction_mask, 16) == 0:
+            got = shown.get(if_zero, if_zero)
+        else:
+            got = shown.get(otherwise, otherwise)
+        if got != want:
+            found.append(f"{where}: CellValue shows {got} for the double {unsigned:#018x} "
+                         f"({x!r}), which must show as {want}")
+    # Every routine's result goes to the cell through CellValue.
+    for number, line in enumerate(text.splitlines(), 1):
+        if re.search(r"=\s*yout\(", line) and "CellValue(yout(" not in line:
+            found.append(f"{where}:{number}: a result reaches the cell without CellValue: "
+                         f"{line.strip()}")
+    if len(re.findall(r"CellValue\(yout\(", text)) != 2:
+        found.append(f"{where}: expected SingleOutput and VK38IF_INVERSELOADING to pass their "
+                     f"results through CellValue")
+    return found
+
+
 def differences(header, routines, where):
     found = []
     for name in sorted(set(header) | set(routines)):
@@ -157,6 +219,8 @@ def main(argv):
                          "expects")
         text = text.replace("\r\n", "\n")
         found += differences(header, parser(text), path)
+        if parser is vba_routines:
+            found += vba_cell_values(text, path)
     for line in found:
         print(line)
     if found:

@@ -13,21 +13,16 @@
 #include "double_bits.h"
 #include "host_frame.h"
 #include "library_loader.h"
+#include "random_stream.h"
 #include "x87.h"
 
 namespace {
 
 using namespace vk38if::host;
 
-struct Random {
-  std::uint64_t s = 0x2545F4914F6CDD1DULL;
-  std::uint64_t next() {
-    s ^= s >> 12;
-    s ^= s << 25;
-    s ^= s >> 27;
-    return s * 0x2545F4914F6CDD1DULL;
-  }
-  double unit() { return static_cast<double>(next() >> 11) * 0x1p-53; }
+// The frames' stream, with the inputs drawn from it.
+struct Random : RandomStream {
+  Random() : RandomStream(0x2545F4914F6CDD1DULL) {}
   // An input: usually in [lo, hi), one time in eight a special value.
   double value(double lo, double hi) {
     const std::uint64_t pick = next();

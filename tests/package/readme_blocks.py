@@ -4,7 +4,9 @@ shell, so that the commands the documents give cannot rot.
   readme_blocks.py ARCHIVE WORK_DIR [--source-tree] FILE.md...
 
 ARCHIVE, the built .tar.gz, is unpacked into a folder whose name has a space, and every run
-block sees DIR, the unpacked archive, as the README sets it. A fenced block right after one of
+block sees DIR, the unpacked archive, as a document's first block sets it: each document's
+HOME holds vk38if/ARCHIVE'S FOLDER (and the default variant's name of it), which is that
+unpacked archive, as the README leaves it, so that a block may set DIR=~/vk38if/... itself. A fenced block right after one of
 these comment lines is taken:
   <!-- checked: file NAME -->                 written to the document's work folder as NAME
   <!-- checked: run -->                       run with bash -euo pipefail in that folder
@@ -67,9 +69,23 @@ def unpack(archive, into):
     return os.path.join(into, tops.pop())
 
 
-def clean_environment(home, unpacked):
-    env = {"PATH": "/usr/local/bin:/usr/bin:/bin", "HOME": home, "DIR": unpacked,
-           "LANG": "C.UTF-8"}
+def default_name(folder):
+    """The default (crt) variant's name of an archive's folder, which the docs name."""
+    return folder.replace("-exact-", "-")
+
+
+def home_with_archive(home, unpacked):
+    """HOME with ~/vk38if/FOLDER, the unpacked archive, where the README unpacks it."""
+    os.makedirs(os.path.join(home, "vk38if"))
+    folder = os.path.basename(unpacked)
+    for name in sorted({folder, default_name(folder)}):
+        os.symlink(unpacked, os.path.join(home, "vk38if", name))
+    return os.path.join(home, "vk38if", folder)
+
+
+def clean_environment(home, dir_value):
+    # No LANG or LC_*: a fresh machine sets none, and a block must work there as written.
+    env = {"PATH": "/usr/local/bin:/usr/bin:/bin", "HOME": home, "DIR": dir_value}
     if "CMAKE_GENERATOR" in os.environ:
         env["CMAKE_GENERATOR"] = os.environ["CMAKE_GENERATOR"]
     return env
@@ -92,7 +108,7 @@ def main(archive, work_dir, with_source_tree, documents):
         here = os.path.join(work_dir, f"{number} {name}")
         home = os.path.join(here, "home")
         os.makedirs(home)
-        env = clean_environment(home, unpacked)
+        env = clean_environment(home, home_with_archive(home, unpacked))
         last = None
         for line, kind, file_name, text in blocks(document):
             where = f"{document}:{line}"

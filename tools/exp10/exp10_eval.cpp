@@ -12,24 +12,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "double_bits.h"
 #include "exp10.h"
 #include "exp10_paths.h"
+#include "random_stream.h"
 
 namespace {
 
 namespace p = vk38if::props;
-
-std::uint64_t bits_of(double d) {
-  std::uint64_t b;
-  std::memcpy(&b, &d, sizeof b);
-  return b;
-}
-
-double from_bits(std::uint64_t b) {
-  double d;
-  std::memcpy(&d, &b, sizeof d);
-  return d;
-}
+using vk38if::host::bits_of;
+using vk38if::host::from_bits;
+using vk38if::host::RandomStream;
 
 void print(double x) {
   const double result = p::exp10(x);
@@ -57,18 +50,10 @@ void print(double x) {
               bits_of(result), bits_of(shown.hi), bits_of(shown.lo), shown.e, path);
 }
 
-// xorshift64*: a fixed, portable stream of random doubles for the search.
-std::uint64_t next(std::uint64_t *s) {
-  *s ^= *s >> 12;
-  *s ^= *s << 25;
-  *s ^= *s >> 27;
-  return *s * 0x2545F4914F6CDD1DULL;
-}
-
 int search(double lo, double hi, long long count, std::uint64_t seed) {
-  std::uint64_t s = seed | 1;
+  RandomStream random(seed | 1);
   for (long long i = 0; i < count; ++i) {
-    const double u = static_cast<double>(next(&s) >> 11) * 0x1p-53;
+    const double u = random.unit();
     const double x = lo + (hi - lo) * u;
     const double ax = x < 0 ? -x : x;
     const bool double_undecided = ax < 307.0 && !p::detail::double_path(x).decided;

@@ -36,8 +36,9 @@ try:
 except ImportError:
     sys.exit("prove.py: needs mpmath (Debian: apt-get install python3-mpmath)")
 
-VIS_A = (578.08, 658.25, 90.3, 85.68)
-VIS_B = (185.24, 283.16, 46.14, 51.5)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "refmodel"))
+import vk38if_model  # noqa: E402
+
 FAST_BOUND_LOG2 = -69.0
 
 
@@ -172,14 +173,14 @@ def random_inputs(n, rng):
 
 def viscosity_inputs(n, rng):
     """n exponents: e = VISA * (1/T - 1/VISB), each step one double operation, as the library."""
-    recip = [1.0 / b for b in VIS_B]
+    recip = [1.0 / b for b in vk38if_model.VISB]
     xs = []
     while len(xs) < n:
         t = rng.uniform(100.0, 3000.0)
         r = 1.0 / t
         for i in range(4):
             d = r - recip[i]
-            xs.append(d * VIS_A[i])
+            xs.append(d * vk38if_model.VISA[i])
     return xs[:n]
 
 

@@ -3,6 +3,7 @@
 // from the formula alone (not from the library's sources): e(i) = (1/T - 1/VISB(i)) * VISA(i),
 // t(i) = pow(10, e(i)) * z(i), the odd components and the even ones summed apart and then
 // added, an odd last one after them, times 0.001. Only pow's last bits vary between C runtimes.
+// VISA, VISB and 0.001 are the reference model's (model_constants.h, generated from it).
 //
 // Every consumer compiles this with -ffp-contract=off (vk38if::host sets it): a fused
 // multiply-add of t(i) into its sum would change the last bit.
@@ -12,16 +13,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "double_bits.h"
 #include "find_crt_pow.h"
+#include "model_constants.h"
 
 namespace vk38if::host {
-
-namespace viscosity_constants {
-// CO2, H2O, N2, O2: the two constants of log10 mu(i) = VISA(i) * (1/T - 1/VISB(i)), in K.
-inline constexpr double kVisA[4] = {578.08, 658.25, 90.3, 85.68};
-inline constexpr double kVisB[4] = {185.24, 283.16, 46.14, 51.5};
-inline constexpr double kMilliPascal = 0.001;  // mPa s -> Pa s
-}  // namespace viscosity_constants
 
 // Components a count evaluates: none for NC <= 0, at most four.
 inline int viscosity_components(std::int64_t nc) {
@@ -30,14 +26,13 @@ inline int viscosity_components(std::int64_t nc) {
 
 // The exponents e(0..n-1) at temperature t for n = viscosity_components(nc); returns n. No pow.
 inline int viscosity_exponents(double t, std::int64_t nc, double (&e)[4]) {
-  namespace k = viscosity_constants;
   const int n = viscosity_components(nc);
   if (n == 0) return 0;
   const double r = 1.0 / t;
   for (int i = 0; i < n; ++i) {
-    const double q = 1.0 / k::kVisB[i];  // correctly rounded, as the routine's
+    const double q = 1.0 / from_bits(model::kVISB[i]);  // correctly rounded, as the routine's
     const double d = r - q;
-    e[i] = d * k::kVisA[i];
+    e[i] = d * from_bits(model::kVISA[i]);
   }
   return n;
 }
@@ -58,7 +53,7 @@ inline double viscosity_from_powers(int n, const double *mu, const double *z) {
     s = odd + even;
   }
   if (n % 2 == 1) s = s + t[n - 1];
-  return s * viscosity_constants::kMilliPascal;
+  return s * from_bits(model::kFactor[0]);  // mPa s -> Pa s
 }
 
 // The viscosity of a call (T, NC, z) when every power comes from pow_function(10, e(i)).

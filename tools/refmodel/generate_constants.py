@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the bit patterns of the reference model's constants (vk38if_model.py) as a C++
-header that tests/constants_test.cpp holds the library's constant table to, or checks that the
-committed header is what it writes.
+"""Writes the bit patterns of the reference model's constants (vk38if_model.py) as a header
+of the host kit, or checks that the committed header is what it writes. tests/constants_test.cpp
+holds the library's constant table to it, and viscosity_with_pow.h forms its expected
+viscosities from it.
 
-  python3 tools/refmodel/generate_constants.py --out tests/model_constants.h
-  python3 tools/refmodel/generate_constants.py --check tests/model_constants.h  # 1: differs
+  python3 tools/refmodel/generate_constants.py --out tools/host/model_constants.h
+  python3 tools/refmodel/generate_constants.py --check tools/host/model_constants.h  # 1: differs
 
 The bits come from Python's own reading of the decimals, struct's single-precision rounding
 and Python's correctly rounded division, never from the library's literals.
@@ -17,7 +18,7 @@ import sys
 import vk38if_model as model
 from generate_vectors import first_difference
 
-COMMAND = "python3 tools/refmodel/generate_constants.py --out tests/model_constants.h"
+COMMAND = "python3 tools/refmodel/generate_constants.py --out tools/host/model_constants.h"
 
 # C++ name, the model's values, what they are.
 TABLES = [
@@ -44,8 +45,8 @@ def header():
         "// model_constants.h: the reference model's constants as bit patterns, each with the",
         "// double it stands for in shortest decimal and exact hex. Generated, do not edit:",
         f"//   {COMMAND}",
-        "#ifndef VK38IF_TESTS_MODEL_CONSTANTS_H",
-        "#define VK38IF_TESTS_MODEL_CONSTANTS_H",
+        "#ifndef VK38IF_TOOLS_MODEL_CONSTANTS_H",
+        "#define VK38IF_TOOLS_MODEL_CONSTANTS_H",
         "",
         "#include <cstdint>",
         "",
@@ -58,7 +59,7 @@ def header():
         for v in values:
             lines.append(f"    0x{bits(v):016X}u,  // {v!r} = {v.hex()}")
         lines.append("};")
-    lines += ["", "}  // namespace vk38if::model", "", "#endif  // VK38IF_TESTS_MODEL_CONSTANTS_H"]
+    lines += ["", "}  // namespace vk38if::model", "", "#endif  // VK38IF_TOOLS_MODEL_CONSTANTS_H"]
     return "\n".join(lines) + "\n"
 
 

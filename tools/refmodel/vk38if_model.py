@@ -26,7 +26,9 @@ def widened_single(literal):
     return struct.unpack("<f", struct.pack("<f", float(literal)))[0]
 
 
-# Components in the order CO2, H2O, N2, O2.
+# Components in the order CO2, H2O, N2, O2. Typed here on purpose apart from the library's
+# table (src/props/constants.h): the model checks that table, and generate_constants.py gives
+# these values to the host kit (tools/host/model_constants.h).
 MW = (44.01, 18.015, 28.013, 31.999)  # g/mol
 CPA = tuple(widened_single(s) for s in ("19.795", "32.243", "31.15", "28.106"))  # J/(mol K)
 CPB = (0.07343, 0.001923, -0.01356, -3.68e-06)  # J/(mol K^2)

@@ -1,8 +1,8 @@
 // model_constants.h: the reference model's constants as bit patterns, each with the
 // double it stands for in shortest decimal and exact hex. Generated, do not edit:
-//   python3 tools/refmodel/generate_constants.py --out tests/model_constants.h
-#ifndef VK38IF_TESTS_MODEL_CONSTANTS_H
-#define VK38IF_TESTS_MODEL_CONSTANTS_H
+//   python3 tools/refmodel/generate_constants.py --out tools/host/model_constants.h
+#ifndef VK38IF_TOOLS_MODEL_CONSTANTS_H
+#define VK38IF_TOOLS_MODEL_CONSTANTS_H
 
 #include <cstdint>
 
@@ -89,4 +89,4 @@ inline constexpr std::uint64_t kKINERT[1] = {
 
 }  // namespace vk38if::model
 
-#endif  // VK38IF_TESTS_MODEL_CONSTANTS_H
+#endif  // VK38IF_TOOLS_MODEL_CONSTANTS_H
