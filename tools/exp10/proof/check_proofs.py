@@ -5,7 +5,7 @@ error; Gappa proves each path's steps, in the code's order, up to the bound its 
 needs; coqc checks Gappa's certificates. Every constant is read from the sources.
 
   python3 tools/exp10/proof/check_proofs.py [--source-dir DIR] [--work-dir DIR] [--jobs N]
-      [--no-coq] [--report] [--lemmas LEMMA ...]
+      [--no-coq] [--report] [--lemmas LEMMA ...] [--tamper-certificate]
 
 Exit status 0 when everything is proven, 1 when a check fails, 2 when a tool is missing.
 """
@@ -110,6 +110,8 @@ class Sources:
         folder = find_sources(source_dir)
         self.folder = folder
         self.cpp = read(os.path.join(folder, "exp10.cpp"))
+        lanes = os.path.join(folder, "exp10_lanes.h")
+        self.lanes = read(lanes) if os.path.exists(lanes) else None
         self.tables = sources.constants(read(os.path.join(folder, "exp10_tables.h")))
         self.consts = {}
         for name in sorted(os.listdir(folder)):
@@ -119,6 +121,9 @@ class Sources:
 
     def statements(self, signature):
         return sources.function_statements(self.cpp, signature)
+
+    def lane_statements(self):
+        return sources.function_statements(self.lanes, LANES_SIGNATURE)
 
 
 # ---- Sollya: the tables' roundings and the polynomials' errors ----
@@ -250,6 +255,7 @@ def integer_path_y(tb, j, u):
 
 DOUBLE_SIGNATURE = "detail::PathValue double_path_value(double x)"
 INTEGER_SIGNATURE = "IntegerPathValue integer_path_value(double x)"
+LANES_SIGNATURE = "__m128d double_path(__m128d x, __m128d *decided)"
 PIECES = 64  # rows T of each path's table, split into this many intervals
 
 
@@ -466,6 +472,16 @@ def unknown_step(kind, lemma, defs):
     raise CheckFailed(f"Gappa left a step that no lemma covers: UNKNOWN_{kind}")
 
 
+def tampered(text, k_max):
+    """The reduction's certificate with its goal |k| <= k_max changed to |k| <= k_max - 1 in the
+    statement alone (the proof's steps left as they are), which coqc must refuse."""
+    line = re.compile(rf"^(Definition f\d+ := Float2 \(){k_max}(\) \(0\)\.)$", re.M)
+    text, count = line.subn(rf"\g<1>{int(k_max) - 1}\g<2>", text)
+    if count != 1:
+        raise CheckFailed(f"the reduction's certificate does not state |k| <= {k_max} once")
+    return text
+
+
 def coq_check(v_path, work):
     """coqc on one certificate: '' when it checks with no axiom beyond Coq's standard ones."""
     proc = run(["coqc", "-Q", work, "Exp10Proof", v_path], cwd=work)
@@ -523,7 +539,12 @@ def check(args):
         m = model.Model(os.path.join(HERE, file_name))
         try:
             captured = m.guard(src.statements(signature))
-        except model.ModelError as e:
+            if m.lanes:
+                if src.lanes is None:
+                    raise CheckFailed(f"{file_name} models the lanes, and there is no exp10_lanes.h")
+                m.lanes_guard(src.statements(signature), src.lane_statements(),
+                              sources.lane_constants(src.lanes))
+        except (model.ModelError, ValueError) as e:
             raise CheckFailed(str(e))
         models.append((m, captured, values, lemmas))
 
@@ -549,11 +570,13 @@ def check(args):
     # Gappa, one lemma a process.
     t0 = time.monotonic()
     scripts = {}
+    lemma_values = {}
     for (m, captured, values, lemmas), key in zip(models, ("double", "integer")):
         v = values(src, captured, eps[key])
         for lemma in lemmas:
             if args.lemmas and lemma not in args.lemmas:
                 continue
+            lemma_values[lemma] = v
             path = os.path.join(work, lemma + ".g")
             with open(path, "w", encoding="utf-8") as f:
                 f.write(m.gappa(lemma, v))
@@ -584,8 +607,11 @@ def check(args):
             if proc.returncode != 0:
                 return proc.stderr
             v_path = os.path.join(work, f"cert_{lemma}.v")
+            text = certificate(proc.stdout)
+            if args.tamper_certificate and lemma == "reduction":
+                text = tampered(text, lemma_values[lemma]["k_max"])
             with open(v_path, "w", encoding="utf-8") as f:
-                f.write(certificate(proc.stdout))
+                f.write(text)
             return coq_check(v_path, work)
 
         # The largest first, so that the others fill the remaining processes.
@@ -623,6 +649,9 @@ def main():
     parser.add_argument("--no-coq", action="store_true", help="Sollya and Gappa only")
     parser.add_argument("--lemmas", nargs="+", metavar="LEMMA",
                         help="only these Gappa lemmas (default: all)")
+    parser.add_argument("--tamper-certificate", action="store_true",
+                        help="change the goal of the reduction's certificate before coqc checks "
+                             "it (to show that coqc refuses it)")
     parser.add_argument("--report", action="store_true",
                         help="also print Gappa's enclosures of each goal (the proven bounds)")
     args = parser.parse_args()

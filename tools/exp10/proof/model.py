@@ -7,10 +7,22 @@ use, with a comment saying why). After "%% common" come definitions the lemmas s
 "%% lemma NAME [cut A B ...]" sections (a Gappa goal and its hints; the doubles after "cut"
 are taken as given, any double, so that the hypotheses, which another lemma proves, say what
 the lemma needs of them and Gappa's certificate stays small) and "%% hints NAME" sections, pasted into
-a lemma where "@NAME@" stands alone on a line."""
+a lemma where "@NAME@" stands alone on a line.
+
+A "%% lanes" section (double_path.model) lists, as "| statement" lines, the statements of the
+SSE2 lanes' double path (exp10_lanes.h) that are not one IEEE operation: the bit moves, loads
+and the test. Model.lanes_guard requires every other statement of the lanes to be an IEEE
+operation that the scalar function performs under the same name, on the same operands, and
+every such scalar operation to be in the lanes."""
 import re
 
 _CAPTURE = re.compile(r"@(\w+)@")
+# One IEEE operation: `const double NAME = A op B;` in the scalar code and
+# `const __m128d NAME = _mm_OP_pd(A, B);` (or `return _mm_mul_pd(A, B);`) in the lanes.
+_SCALAR_OPERATION = re.compile(r"const double (\w+) = ([\w:\[\]]+) ([-+*]) ([\w:\[\]]+);")
+_LANE_OPERATION = re.compile(
+    r"(?:const __m128d (\w+) = |return )_mm_(add|sub|mul)_pd\((\w+|load\(\w+\)), (\w+|load\(\w+\))\);")
+_LANE_OPERATORS = {"add": "+", "sub": "-", "mul": "*"}
 
 
 class ModelError(Exception):
@@ -26,6 +38,7 @@ class Model:
         self.lemmas = {}  # name -> [lines], in file order
         self.hints = {}
         self.cuts = {}  # lemma -> the doubles it takes as given (their own lemma proves them)
+        self.lanes = []  # the lanes' statements that are not IEEE operations, verbatim
         section = None
         current = None
         with open(path, encoding="utf-8") as f:
@@ -41,6 +54,8 @@ class Model:
                         self.lemmas[words[1]] = current
                         self.cuts[words[1]] = words[3:]
                         section = "lemma"
+                    elif words == ["lanes"]:
+                        section, current = "lanes", None
                     elif len(words) == 2 and words[0] == "hints":
                         current = []
                         self.hints[words[1]] = current
@@ -53,6 +68,10 @@ class Model:
                         self.statements.append((line[2:].strip(), []))
                     elif line.strip() and not line.startswith("#"):
                         (self.statements[-1][1] if self.statements else self.preamble).append(line)
+                    continue
+                if section == "lanes":
+                    if line.startswith("| "):
+                        self.lanes.append(line[2:].strip())
                     continue
                 current.append(line)
 
@@ -80,6 +99,53 @@ class Model:
                     raise ModelError(f"{self.path}: @{name}@ is {captured[name]} and {value}")
                 captured[name] = value
         return captured
+
+    def lanes_guard(self, scalar_statements, lanes_statements, lanes_constants):
+        """Matches the lanes' IEEE operations with the scalar function's, operation by operation:
+        each named value the same operation of the same operands (a constant of both lanes is
+        the scalar constant). The lanes may order their statements differently (each value is
+        computed once from named operands, so the results do not depend on it); any other
+        statement must be one of the model's "%% lanes" lines, each of which must be there."""
+        def fail(message):
+            raise ModelError(f"{self.path} (the lanes, exp10_lanes.h): {message}\n"
+                             "update the model (and its proof) with the code")
+
+        scalar = {}
+        for statement in scalar_statements:
+            m = _SCALAR_OPERATION.fullmatch(statement)
+            if m:
+                scalar[m.group(1)] = (m.group(3), m.group(2), m.group(4))
+        lanes = {}
+        others = []
+        for statement in lanes_statements:
+            m = _LANE_OPERATION.fullmatch(statement)
+            if not m:
+                others.append(statement)
+                continue
+            name = m.group(1) or "result"  # the returned product: the scalar code's result
+            operands = []
+            for operand in (m.group(3), m.group(4)):
+                load = re.fullmatch(r"load\((\w+)\)", operand)
+                if load:
+                    if load.group(1) not in lanes_constants:
+                        fail(f"{name} loads {load.group(1)}, not a constant of both lanes")
+                    operand = lanes_constants[load.group(1)]
+                operands.append(operand)
+            if name in lanes:
+                fail(f"{name} is computed twice")
+            lanes[name] = (_LANE_OPERATORS[m.group(2)], *operands)
+        for name in sorted(set(scalar) | set(lanes), key=lambda n: list(scalar).index(n)
+                           if n in scalar else len(scalar)):
+            mine, theirs = scalar.get(name), lanes.get(name)
+            if mine != theirs:
+                show = lambda v: f"{v[1]} {v[0]} {v[2]}" if v else "nothing"
+                fail(f"{name}: the scalar code computes {show(mine)}, the lanes {show(theirs)}")
+        unknown = [s for s in others if s not in self.lanes]
+        if unknown:
+            fail("statements the model does not know:\n  " + "\n  ".join(unknown))
+        gone = [s for s in self.lanes if s not in others]
+        if gone:
+            fail("statements the model has and the lanes do not:\n  " + "\n  ".join(gone))
 
     def gappa(self, lemma, values):
         """The Gappa script of one lemma: the rounding, the model's definitions, the common

@@ -3,11 +3,19 @@
 headers of src/props/ it includes) into WORK, makes one change, runs check_proofs.py on the
 copy and expects it to fail with the given reason.
 
-  mutant.py SOURCE_DIR WORK table-entry | margin | statement-order
+  mutant.py SOURCE_DIR WORK CHANGE
 
-table-entry      kExp2Ln10[100][3] (A_lo) one unit in the last place up: Sollya must refuse it.
-margin           the double path's rounding-test bound 2^-71 instead of 2^-68: Gappa must fail.
-statement-order  two independent statements of the double path swapped: the guard must fail.
+CHANGE is one of:
+table-entry        kExp2Ln10[100][3] (A_lo) one unit in the last place up: Sollya must refuse it.
+margin             the double path's rounding-test bound 2^-71 instead of 2^-68: Gappa must fail.
+claim              the double path's stated error bound 2^-70.5 instead of 2^-69.3, tighter than
+                   what is proven (2^-69.99): Gappa must fail.
+statement-order    two independent statements of the double path swapped: the guard must fail.
+association        the double path's four small terms summed in another order, (t_lo + A_hi
+                   r_rest) + (m_error + A_lo rs): the guard must fail.
+lanes-association  the same change in the SSE2 lanes alone: the lanes' guard must fail.
+certificate        the sources unchanged, but the reduction's certificate claims |k| <= 261,076
+                   instead of 261,077 with the same proof steps: coqc must refuse it.
 """
 import math
 import os
@@ -30,7 +38,9 @@ def bump_last_place(text):
 
 
 # The lemmas each change must break (the others are not run, to keep the test short).
-LEMMAS = {"table-entry": ["reduction"], "margin": ["error"], "statement-order": ["reduction"]}
+LEMMAS = {"table-entry": ["reduction"], "margin": ["error"], "claim": ["error"],
+          "statement-order": ["reduction"], "association": ["reduction"],
+          "lanes-association": ["reduction"], "certificate": ["reduction"]}
 
 
 def mutate(folder, kind):
@@ -42,6 +52,24 @@ def mutate(folder, kind):
         path = os.path.join(folder, "exp10_paths.h")
         change = lambda t: t.replace("kDoublePathBound = 0x1p-68;", "kDoublePathBound = 0x1p-71;")
         expect = r"Gappa does not prove:\n  error "
+    elif kind == "claim":
+        path = os.path.join(folder, "exp10.cpp")
+        change = lambda t: t.replace("Error below 2^-69.3 y", "Error below 2^-70.5 y")
+        expect = r"Gappa does not prove:\n  error "
+    elif kind == "association":
+        path = os.path.join(folder, "exp10.cpp")
+        change = lambda t: t.replace(
+            "const double small_1 = t_lo + m_error;\n  const double small_2 = a_hi_rest + a_lo_r;",
+            "const double small_1 = t_lo + a_hi_rest;\n  const double small_2 = m_error + a_lo_r;")
+        expect = r"double_path\.model: statement \d+ differs"
+    elif kind == "lanes-association":
+        path = os.path.join(folder, "exp10_lanes.h")
+        change = lambda t: t.replace(
+            "small_1 = _mm_add_pd(t_lo, m_error);\n  const __m128d small_2 = _mm_add_pd(a_hi_rest, a_lo_r);",
+            "small_1 = _mm_add_pd(t_lo, a_hi_rest);\n  const __m128d small_2 = _mm_add_pd(m_error, a_lo_r);")
+        expect = r"\(the lanes, exp10_lanes\.h\): small_1: the scalar code computes t_lo \+ m_error"
+    elif kind == "certificate":
+        return r"Coq does not accept:\n  reduction:"
     elif kind == "statement-order":
         path = os.path.join(folder, "exp10.cpp")
         first = "  const double k2 = kd * tb::kStep2;\n"
@@ -69,9 +97,10 @@ def main():
     for sub in ("src/exp10", "src/props"):
         shutil.copytree(os.path.join(source_dir, sub), os.path.join(copy, sub))
     expect = mutate(os.path.join(copy, "src/exp10"), kind)
+    coq = ["--tamper-certificate"] if kind == "certificate" else ["--no-coq"]
     proc = subprocess.run(
         [sys.executable, "-B", os.path.join(HERE, "check_proofs.py"), "--source-dir", copy,
-         "--work-dir", os.path.join(work, "proofs"), "--no-coq", "--lemmas", *LEMMAS[kind]],
+         "--work-dir", os.path.join(work, "proofs"), *coq, "--lemmas", *LEMMAS[kind]],
         capture_output=True, text=True)
     output = proc.stdout + proc.stderr
     if proc.returncode == 2:

@@ -101,3 +101,17 @@ def _ends_expression(text):
     if text.endswith(")") or text.endswith("else") or text.endswith("do") or text.endswith(";"):
         return False
     return True
+
+
+def lane_constants(text):
+    """name -> the scalar constant of each `inline constexpr Both NAME{{A, A}};` of the lanes
+    (exp10_lanes.h), written as the scalar code writes it (tb:: for exp10_tables::). Both lanes
+    must hold the same constant."""
+    out = {}
+    pattern = re.compile(r"inline constexpr Both (\w+)\s*\{\s*\{([^{},]+),([^{},]+)\}\s*\}\s*;")
+    for name, first, second in pattern.findall(strip_comments(text)):
+        first, second = (" ".join(v.split()).replace("exp10_tables::", "tb::") for v in (first, second))
+        if first != second:
+            raise ValueError(f"the lanes' {name} holds {first} and {second}")
+        out[name] = first
+    return out
