@@ -56,8 +56,9 @@
 // y >> 74 is below 2^53: every step is non-decreasing in u and in the row, and at row 127 with
 // u = 2^64 - 1 the integer steps give y = 2 - 2^-69.74 (intervals alone give only 2 + 2^-67.4).
 // tools/exp10/proof proves these bounds (Sollya, Gappa, Coq; test exp10_proofs): 2^-69.99 y for
-// the double path, 2^-69.45 y and 2^57.52 units for the integer path, and y < 2; tools/exp10
-// measures the largest error against a 320-bit oracle.
+// the double path, 2^-69.45 y and 2^57.52 units for the integer path; it evaluates y at row 127
+// and u = 2^64 - 1 exactly and requires y < 2 there. tools/exp10 measures the largest error
+// against a 320-bit oracle.
 #include "exp10.h"
 
 #include <cstdint>

@@ -488,8 +488,16 @@ def coq_check(v_path, work):
     if proc.returncode != 0:
         return (proc.stdout + proc.stderr)[-3000:]
     text = proc.stdout
-    if "UNKNOWN" in read(v_path):
+    certificate_text = read(v_path)
+    if "UNKNOWN" in certificate_text:
         return "an UNKNOWN step is left"
+    # A section's hypothesis would become a premise of the lemma, which Print Assumptions does
+    # not show: every one must have been replaced by a proved lemma. Variables (the reals the
+    # lemma is about) are the only assumptions allowed.
+    assumed = re.findall(r"^\s*(Hypothesis|Hypotheses|Axiom|Parameter|Admitted|admit)\b",
+                         certificate_text, re.M)
+    if assumed:
+        return "the certificate assumes what it does not prove: " + ", ".join(sorted(set(assumed)))
     if "Closed under the global context" in text:
         return ""
     m = re.search(r"Axioms:\n(.*)", text, re.S)
