@@ -473,7 +473,9 @@ TEST_F(Arrays, PositionsAndCountsBeyond32BitsReachTheRoutine) {
     double out[1];
   } a = {{1.0, 1.0}, {3.0, 1.0, 4.0, 2.0}, {0.0}};
   constexpr std::int64_t kLastAddressableStride = INT64_MAX / 8 - 1;
-  for (std::int64_t stride : {std::int64_t{1} << 31, std::int64_t{1} << 32, kLastAddressableStride}) {
+  const std::int64_t strides[] = {std::int64_t{1} << 31, std::int64_t{1} << 32,
+                                  kLastAddressableStride};
+  for (std::int64_t stride : strides) {
     reset_stub(nullptr);
     EXPECT_EQ(0, lib.inverse_loading_many(stub_routine11, 2, a.w, 0, 2, a.p, 1, a.out, stride))
         << "stride " << stride;
@@ -483,10 +485,12 @@ TEST_F(Arrays, PositionsAndCountsBeyond32BitsReachTheRoutine) {
     EXPECT_EQ(1, stub.seen[1].nout);
   }
   // One state more, or a stride one more, passes the last element's offset.
-  EXPECT_EQ(VK38IF_ARRAYS_TOO_LARGE, lib.inverse_loading_many(stub_routine11, 2, a.w, 0, 2, a.p,
-                                                              1, a.out, kLastAddressableStride + 1));
-  EXPECT_EQ(VK38IF_ARRAYS_TOO_LARGE, lib.inverse_loading_many(stub_routine11, 3, a.w, 0, 2, a.p,
-                                                              1, a.out, kLastAddressableStride));
+  EXPECT_EQ(VK38IF_ARRAYS_TOO_LARGE,
+            lib.inverse_loading_many(stub_routine11, 2, a.w, 0, 2, a.p, 1, a.out,
+                                     kLastAddressableStride + 1));
+  EXPECT_EQ(VK38IF_ARRAYS_TOO_LARGE,
+            lib.inverse_loading_many(stub_routine11, 3, a.w, 0, 2, a.p, 1, a.out,
+                                     kLastAddressableStride));
   // The count is handed on as given, and taken as four components when copied.
   const std::int64_t big_count = (std::int64_t{1} << 32) + 2;
   reset_stub(nullptr);
