@@ -174,5 +174,42 @@ TEST(Exp10, RaisesTheFlagsOfAnnexF) {
   }
 }
 
+// The exact powers 10^1..10^22 raise no flag in any lane: every lane of the four, and of the
+// pair, holds one, so that no neighbour's inexact result hides a lane that raises inexact
+// (22.0 is the last input the exact-power test must take; the double path would give its bits
+// and raise inexact). The values are the decimal literals, which are exact doubles.
+TEST(Exp10, ExactPowersRaiseNoFlagInAnyLane) {
+  const double powers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int kAll = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT;
+  for (int k = 1; k <= 22; ++k) {
+    for (int lane = 0; lane < 4; ++lane) {
+      int e[4];
+      for (int j = 0; j < 4; ++j) e[j] = j == lane ? k : 1 + (k + 5 * j) % 22;
+      volatile double in[4] = {double(e[0]), double(e[1]), double(e[2]), double(e[3])};
+      __m128d y01;
+      __m128d y23;
+      std::feclearexcept(FE_ALL_EXCEPT);
+      props::exp10_lanes(_mm_set_pd(in[1], in[0]), _mm_set_pd(in[3], in[2]), &y01, &y23);
+      double y[4];
+      _mm_storeu_pd(y, y01);
+      _mm_storeu_pd(y + 2, y23);
+      EXPECT_EQ(0, std::fetestexcept(kAll)) << "lanes, 10^" << k << " in lane " << lane;
+      double pair[2] = {0.0, 0.0};
+      std::feclearexcept(FE_ALL_EXCEPT);
+      props::exp10_two(in[lane], in[(lane + 1) % 4], &pair[0], &pair[1]);
+      EXPECT_EQ(0, std::fetestexcept(kAll)) << "pair, 10^" << k << " and 10^" << e[(lane + 1) % 4];
+      std::feclearexcept(FE_ALL_EXCEPT);
+      volatile double scalar = props::exp10(in[lane]);
+      EXPECT_EQ(0, std::fetestexcept(kAll)) << "scalar, 10^" << k;
+      for (int j = 0; j < 4; ++j) {
+        EXPECT_TRUE(same_bits(powers[e[j]], y[j])) << "lane " << j << ", 10^" << e[j];
+      }
+      EXPECT_TRUE(same_bits(powers[k], pair[0]) && same_bits(powers[e[(lane + 1) % 4]], pair[1]));
+      EXPECT_TRUE(same_bits(powers[k], scalar));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vk38if::test
