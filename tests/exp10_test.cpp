@@ -72,6 +72,34 @@ TEST(Exp10, EveryOracleCaseGivesTheCorrectlyRoundedBits) {
   EXPECT_EQ(wrong, 0) << "of " << rows.size() << " rows";
 }
 
+// The accurate path started at each of its four levels, 256 to 2048 bits: no input is known to
+// need the three deeper ones, so only this test runs them. Every oracle row in the path's domain
+// (2^-60 <= |x|, -330 < x < 309) must get its bits from each level alone, except the integers
+// 0..23, which exp10 takes from its table (10^23 is a midpoint that no precision decides).
+TEST(Exp10, EveryLevelOfTheAccuratePathRoundsCorrectly) {
+  const std::vector<OracleRow> rows = oracle_rows();
+  ASSERT_FALSE(rows.empty());
+  for (int level = 0; level < 4; ++level) {
+    int wrong = 0;
+    int evaluated = 0;
+    for (const OracleRow &row : rows) {
+      const double x = row.x;
+      const double ax = x < 0 ? -x : x;
+      const bool table_integer = x >= 0 && x <= 23 && static_cast<double>(static_cast<int>(x)) == x;
+      if (!(ax >= 0x1p-60 && x > -330.0 && x < 309.0) || table_integer) continue;
+      ++evaluated;
+      int levels = 0;
+      const double actual = props::detail::accurate_path_from_level(x, level, &levels);
+      if (!same_bits(row.expected, actual) && ++wrong <= 10) {
+        ADD_FAILURE() << "level " << level << ": exp10(" << describe(x) << ")\n  "
+                      << describe_mismatch(row.expected, actual);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "level " << level << ", of " << evaluated << " rows";
+    EXPECT_GT(evaluated, 4000) << "level " << level;
+  }
+}
+
 // Every row in every lane of the four, beside rows that the double path decides, leaves
 // undecided, or does not take (NaN, infinities, tiny, huge, exact powers): each lane must give
 // its row's bits whatever its neighbours do. And the same in the pair of exp10_two.
