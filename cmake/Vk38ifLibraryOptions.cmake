@@ -66,6 +66,16 @@ function(vk38if_host_library target)
     endif()
     target_link_options(${target} PRIVATE
       -Wl,--no-insert-timestamp -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat)
+    # The version resource read-only: GNU ld (BFD) writes a section named .rsrc readable and
+    # writable, whatever its input sections say, and no linker option changes that. LLVM's
+    # objcopy sets the flags as given and stamps no time (the PE checksum becomes 0, which
+    # Windows does not check for a DLL).
+    find_program(VK38IF_LLVM_OBJCOPY NAMES llvm-objcopy llvm-objcopy-14
+                 HINTS /usr/lib/llvm-14/bin REQUIRED)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${VK38IF_LLVM_OBJCOPY} --set-section-flags .rsrc=alloc,load,readonly,data
+              $<TARGET_FILE:${target}>
+      VERBATIM)
   else()
     if(NOT ARG_WITH_START_UP_CODE)
       target_link_options(${target} PRIVATE -nostartfiles)
