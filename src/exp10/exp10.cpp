@@ -53,13 +53,14 @@
 //   total ........................................................................ < 2^-69.3 y
 // So |Y - y 2^126| < 2^57.7 for y < 2; the test's 2^59 leaves a factor 2.5.
 // The proof tool (tools/exp10) measures the largest error against a 320-bit oracle.
+#include "../props/fp_rules.h"
+
 #include "exp10.h"
 
 #include <cstdint>
 
 #include "exp10_paths.h"
 #include "exp10_tables.h"
-#include "../props/fp_rules.h"
 #include "../props/portability.h"
 
 namespace vk38if::props {

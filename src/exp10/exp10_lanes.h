@@ -9,6 +9,8 @@
 #ifndef VK38IF_EXP10_LANES_H
 #define VK38IF_EXP10_LANES_H
 
+#include "../props/fp_rules.h"
+
 #include <emmintrin.h>
 
 #include <cstdint>
