@@ -21,6 +21,9 @@ find_program(VK38IF_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 HINTS /usr/l
 # lld-link 14 writes an export directory with ordinal base 0 (slot 0 empty) from a .def; GNU
 # dlltool's export object gives the ordinal base 1 of vk38if.def, as link.exe and GNU ld do.
 find_program(VK38IF_EXPORT_DLLTOOL NAMES x86_64-w64-mingw32-dlltool REQUIRED)
+# The assembler that dlltool runs for it, through cmake/dlltool-assembler.cmake, which writes 0
+# for the export directory's time stamp.
+find_program(VK38IF_EXPORT_ASSEMBLER NAMES x86_64-w64-mingw32-as REQUIRED)
 
 set(CMAKE_C_COMPILER ${VK38IF_CLANG_CL})
 set(CMAKE_CXX_COMPILER ${VK38IF_CLANG_CL})
