@@ -1,11 +1,13 @@
 // machine.h: what the benchmark reports about the machine it runs on: the processor's name,
-// the CPUs this process may use and their physical cores, and the thread counts at which
-// thread scaling is measured.
+// the CPUs this process may use and their physical cores, the thread counts at which thread
+// scaling is measured, and the tick of the clock that times the runs.
 #ifndef VK38IF_BENCH_MACHINE_H
 #define VK38IF_BENCH_MACHINE_H
 
 #include <cpuid.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <set>
 #include <string>
@@ -37,6 +39,19 @@ inline std::string cpu_model() {
   const auto first = s.find_first_not_of(' ');
   const auto last = s.find_last_not_of(' ');
   return first == std::string::npos ? "" : s.substr(first, last - first + 1);
+}
+
+// The processor's family and model as lscpu gives them ("family 25, model 1"), from CPUID
+// leaf 1: the extended fields add to the base ones when the base family is 15.
+inline std::string cpu_family_model() {
+  unsigned int a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid(1u, &a, &b, &c, &d)) return "";
+  const unsigned int base_family = (a >> 8) & 0xfu;
+  unsigned int family = base_family;
+  unsigned int model = (a >> 4) & 0xfu;
+  if (base_family == 0xfu) family += (a >> 20) & 0xffu;
+  if (base_family == 0xfu || base_family == 6u) model += ((a >> 16) & 0xfu) << 4;
+  return "family " + std::to_string(family) + ", model " + std::to_string(model);
 }
 
 // The logical CPUs this process may run on: its affinity mask (sched_getaffinity on Linux,
@@ -110,6 +125,20 @@ inline std::vector<int> thread_counts() {
   for (int n = 1; n < most; n *= 2) counts.push_back(n);
   counts.push_back(most);
   return counts;
+}
+
+// The steady clock's tick: the least step between two readings taken one after the other,
+// over many tries (on Linux about the cost of a reading, under Wine the 100 ns of its counter).
+inline double clock_tick_seconds() {
+  using Clock = std::chrono::steady_clock;
+  double least = 1.0;
+  for (int i = 0; i < 10000; ++i) {
+    const auto start = Clock::now();
+    auto next = Clock::now();
+    while (next == start) next = Clock::now();
+    least = std::min(least, std::chrono::duration<double>(next - start).count());
+  }
+  return least;
 }
 
 }  // namespace vk38if::bench

@@ -7,6 +7,7 @@
 // Usage: vk38if_bench [--library=PATH] [--show-runs] [Google Benchmark flags]
 //   --library=PATH  the vk38if library to time (default: the one beside this program)
 //   --show-runs     also print Google Benchmark's table of every row and aggregate
+// Exit status 3 when the summary finds a target MISSED (judged; see summary.h), 0 otherwise.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -78,11 +79,11 @@ void register_all(const Subjects &s) {
   });
 }
 
-// Collects the fastest repetition of every row for the summary, and prints the summary when all
-// have run. Google Benchmark's console table is printed only when asked for. Each row is the
-// fastest of its repetitions: interference from the rest of the machine only ever adds time,
-// and on a shared machine it comes and goes, so the fastest repetitions of a routine and of its
-// floor are the ones measured under the same conditions.
+// Collects every repetition of every row for the summary, which judges from their fastest
+// and their spread, and prints the summary when all have run. Google Benchmark's console table
+// is printed only when asked for. Interference from the rest of the machine only ever adds
+// time, and on a shared machine it comes and goes, so the fastest repetitions of a routine and
+// of its floor are the ones measured under the same conditions; the rows are interleaved.
 class SummaryReporter : public benchmark::BenchmarkReporter {
  public:
   SummaryReporter(unsigned physical_cores, bool show_runs)
@@ -101,6 +102,8 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
     return true;
   }
 
+  // Each repetition; with --benchmark_report_aggregates_only only the "min" aggregate comes,
+  // which the summary takes as one repetition and so does not judge.
   void ReportRuns(const std::vector<Run> &runs) override {
     if (show_runs_) console_.ReportRuns(runs);
     for (const Run &run : runs) {
@@ -109,29 +112,40 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
       const double ns =
           run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
       const auto key = std::make_pair(run.run_name.function_name, run.threads);
-      const auto it = least_ns_.find(key);
-      if (it == least_ns_.end() || ns < it->second) least_ns_[key] = ns;
+      if (fastest) {
+        least_ns_[key] = ns;
+      } else {
+        repetitions_[key].push_back({ns, run.real_accumulated_time});
+      }
     }
   }
 
   void Finalize() override {
     if (show_runs_) console_.Finalize();
     Summary summary;
+    summary.set_clock_tick(clock_tick_seconds());
     for (const auto &[key, ns] : least_ns_) {
+      if (repetitions_.count(key) == 0) repetitions_[key].push_back({ns, 0.0});
+    }
+    for (const auto &[key, reps] : repetitions_) {
       const std::string &name = key.first;
-      if (name.rfind(kScalingPrefix, 0) == 0) {
-        // With several threads the time per iteration is wall time over all threads' calls.
-        summary.set_rate(name.substr(std::strlen(kScalingPrefix)), static_cast<int>(key.second),
-                         1e9 / ns);
-      } else if (key.second == 1) {
-        summary.set_time(name, ns);
+      for (const auto &[ns, seconds] : reps) {
+        if (name.rfind(kScalingPrefix, 0) == 0) {
+          // With several threads the time per iteration is wall time over all threads' calls.
+          summary.add_rate(name.substr(std::strlen(kScalingPrefix)), static_cast<int>(key.second),
+                           1e9 / ns, seconds);
+        } else if (key.second == 1) {
+          summary.add_time(name, ns, seconds);
+        }
       }
     }
     std::fflush(stdout);
-    summary.print(stdout, physical_cores_);
+    missed_ = summary.print(stdout, physical_cores_);
     std::printf("\nMachine and build:\n%s", context_.str().c_str());
     std::fflush(stdout);
   }
+
+  int missed() const { return missed_; }
 
  private:
   static constexpr const char *kDebugBannerNote =
@@ -143,6 +157,9 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
   bool show_runs_;
   std::ostringstream context_;
   std::map<std::pair<std::string, std::int64_t>, double> least_ns_;
+  std::map<std::pair<std::string, std::int64_t>, std::vector<std::pair<double, double>>>
+      repetitions_;
+  int missed_ = 0;
 };
 
 }  // namespace
@@ -177,7 +194,7 @@ int main(int argc, char **argv) {
   }
 
   const unsigned cores = physical_cores();
-  benchmark::AddCustomContext("cpu_model", cpu_model());
+  benchmark::AddCustomContext("cpu_model", cpu_model() + " (" + cpu_family_model() + ")");
   benchmark::AddCustomContext("physical_cores", std::to_string(cores));
   benchmark::AddCustomContext("usable_cpus", std::to_string(usable_cpus()));
   benchmark::AddCustomContext("library", library);
@@ -190,5 +207,5 @@ int main(int argc, char **argv) {
   SummaryReporter reporter(cores, show_runs);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  return 0;
+  return reporter.missed() > 0 ? 3 : 0;
 }

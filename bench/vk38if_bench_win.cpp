@@ -1,7 +1,8 @@
 // vk38if_bench_win: the Windows counterpart of vk38if_bench, for the DLL under Wine or on
 // Windows. Same calls, same floors (built as a DLL), same summary, timed with a steady-clock
 // loop instead of Google Benchmark: each row is the fastest of several timed runs, each run long
-// enough to last the minimum time (interference only ever adds time).
+// enough to last the minimum time (interference only ever adds time), the rows' runs taking
+// turns as Google Benchmark's interleaved repetitions do.
 //
 // Usage: vk38if_bench_win [--library=PATH] [--min-time=SECONDS] [--repetitions=N]
 //                         [--iterations=N] [--show-runs]
@@ -9,6 +10,7 @@
 //   --repetitions  timed runs per row, of which the fastest is reported (default 20)
 //   --iterations   calls per timed run, fixed instead of grown to the minimum time
 //   --show-runs    print every row as it is measured, not only the summary
+// Exit status 3 when the summary finds a target MISSED (judged; see summary.h), 0 otherwise.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -16,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,33 +79,48 @@ std::int64_t calibrate(const Options &o, Run run) {
   return n;
 }
 
-// Nanoseconds per call of one row, in the fastest of the repetitions.
-template <class Calls, class Run>
-double time_row(const Options &o, Calls calls, Run run) {
-  auto timed = [&](std::int64_t n) { return run(calls, n); };
-  const std::int64_t n = calibrate(o, timed);
-  double least = timed(n);
-  for (int r = 1; r < o.repetitions; ++r) least = std::min(least, timed(n));
-  return least * 1e9 / static_cast<double>(n);
-}
+// One row: its timed run of n calls, with its own copy of the frames.
+struct Row {
+  std::string name;
+  std::function<double(std::int64_t)> run;
+  std::int64_t n = 0;
+};
 
 template <class Calls>
-void time_both(const Options &o, Summary &summary, const std::string &subject, Calls calls) {
-  const double lat = time_row(o, calls, [](Calls &c, std::int64_t n) { return run_latency(c, n); });
-  const double thr =
-      time_row(o, calls, [](Calls &c, std::int64_t n) { return run_throughput(c, n); });
-  summary.set_time(subject + "/latency", lat);
-  summary.set_time(subject + "/throughput", thr);
-  if (o.show_runs) {
-    std::printf("%-28s %9.2f ns\n%-28s %9.2f ns\n", (subject + "/latency").c_str(), lat,
-                (subject + "/throughput").c_str(), thr);
-    std::fflush(stdout);
+void add_rows(std::vector<Row> &rows, const std::string &subject, const Calls &prototype) {
+  auto calls = std::make_shared<Calls>(prototype);
+  rows.push_back({subject + "/latency",
+                  [calls](std::int64_t n) { return run_latency(*calls, n); }});
+  rows.push_back({subject + "/throughput",
+                  [calls](std::int64_t n) { return run_throughput(*calls, n); }});
+}
+
+// Every repetition of every row into the summary: ns per call and the run's seconds. The rows
+// take turns, one run each per round, starting one row further on each round, so that a busy
+// spell of the machine falls on many rows and not on all the runs of one.
+void time_rows(const Options &o, Summary &summary, std::vector<Row> &rows) {
+  for (Row &row : rows) row.n = calibrate(o, row.run);
+  std::vector<double> least(rows.size(), 1e300);
+  for (int r = 0; r < o.repetitions; ++r) {
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const std::size_t i = (k + static_cast<std::size_t>(r)) % rows.size();
+      const double seconds = rows[i].run(rows[i].n);
+      summary.add_time(rows[i].name, seconds * 1e9 / static_cast<double>(rows[i].n), seconds);
+      least[i] = std::min(least[i], seconds);
+    }
   }
+  if (!o.show_runs) return;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::printf("%-36s %9.2f ns\n", rows[i].name.c_str(),
+                least[i] * 1e9 / static_cast<double>(rows[i].n));
+  }
+  std::fflush(stdout);
 }
 
 // Aggregate calls per second of `threads` threads, each on frames of its own, each making n
-// calls from a common start; the best of the repetitions.
-double scaling_rate(const Options &o, const MixtureCalls &prototype, int threads, std::int64_t n) {
+// calls from a common start: every repetition into the summary; returns the best.
+double scaling_rate(const Options &o, Summary &summary, const char *routine,
+                    const MixtureCalls &prototype, int threads, std::int64_t n) {
   double best = 0.0;
   for (int r = 0; r < o.repetitions; ++r) {
     std::atomic<int> ready{0};
@@ -121,7 +140,9 @@ double scaling_rate(const Options &o, const MixtureCalls &prototype, int threads
     go.store(true, std::memory_order_release);
     for (auto &t : pool) t.join();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    best = std::max(best, static_cast<double>(threads) * static_cast<double>(n) / seconds);
+    const double rate = static_cast<double>(threads) * static_cast<double>(n) / seconds;
+    summary.add_rate(routine, threads, rate, seconds);
+    best = std::max(best, rate);
   }
   return best;
 }
@@ -178,15 +199,15 @@ int main(int argc, char **argv) {
   const unsigned cores = physical_cores();
   std::fprintf(stderr, "vk38if_bench_win: timing every row; the summary follows\n");
   Summary summary;
-  for_each_subject(s, [&](const char *subject, const auto &calls) {
-    time_both(o, summary, subject, calls);
-  });
+  summary.set_clock_tick(clock_tick_seconds());
+  std::vector<Row> rows;
+  for_each_subject(s, [&](const char *subject, const auto &calls) { add_rows(rows, subject, calls); });
+  time_rows(o, summary, rows);
   for_each_scaled_routine(s, [&](const char *routine, const MixtureCalls &prototype) {
     MixtureCalls calls = prototype;
     const std::int64_t n = calibrate(o, [&](std::int64_t k) { return run_throughput(calls, k); });
     for (int threads : thread_counts()) {
-      const double rate = scaling_rate(o, prototype, threads, n);
-      summary.set_rate(routine, threads, rate);
+      const double rate = scaling_rate(o, summary, routine, prototype, threads, n);
       if (o.show_runs) {
         std::printf("scaling/%s/threads:%-3d %12.4g calls/s\n", routine, threads, rate);
         std::fflush(stdout);
@@ -194,11 +215,11 @@ int main(int argc, char **argv) {
     }
   });
 
-  summary.print(stdout, cores);
+  const int missed = summary.print(stdout, cores);
   // The machine and the build, after the summary.
-  std::printf("\nMachine and build:\ncpu_model: %s\nphysical_cores: %u\nusable_cpus: %u\n"
+  std::printf("\nMachine and build:\ncpu_model: %s (%s)\nphysical_cores: %u\nusable_cpus: %u\n"
               "library: %s\npeer: %s\n",
-              cpu_model().c_str(), cores, usable_cpus(), o.library.c_str(),
+              cpu_model().c_str(), cpu_family_model().c_str(), cores, usable_cpus(), o.library.c_str(),
               kHavePeer ? VK38IF_PEER_FILE " (gfortran -O2)" : "none");
 #if defined(VK38IF_BUILD_DESCRIPTION)
   std::printf("build: %s\n", VK38IF_BUILD_DESCRIPTION);
@@ -209,5 +230,5 @@ int main(int argc, char **argv) {
   } else {
     std::printf("fastest of %d runs, each of at least %g s\n", o.repetitions, o.min_time);
   }
-  return 0;
+  return missed > 0 ? 3 : 0;
 }

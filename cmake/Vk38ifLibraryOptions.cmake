@@ -1,6 +1,15 @@
 # Build settings shared by the vk38if library and the benchmark's floor library, so that the
 # floors are compiled and linked exactly as the routines they are measured against.
 
+# The machine of the Windows import libraries made from .def files, for llvm-dlltool (-m) and
+# lib.exe (/machine:): x64 unless the toolchain file says otherwise (cmake/clang-cl-aarch64.cmake).
+if(NOT DEFINED VK38IF_DLLTOOL_MACHINE)
+  set(VK38IF_DLLTOOL_MACHINE i386:x86-64)
+endif()
+if(NOT DEFINED VK38IF_LIB_MACHINE)
+  set(VK38IF_LIB_MACHINE x64)
+endif()
+
 # vk38if_exact_floating_point(target): no contraction into FMA and no fast-math, whatever the
 # user's flags say. Target options come after CMAKE_CXX_FLAGS on the command line, so these win.
 # MSVC-ABI compilers: precise floating point, and for clang-cl its contraction off as well
@@ -122,9 +131,11 @@ function(vk38if_msvc_host_library target)
   set(pow_library ${CMAKE_CURRENT_BINARY_DIR}/msvcrt_pow.lib)
   if(NOT TARGET vk38if_msvcrt_pow)
     if(VK38IF_LLVM_DLLTOOL)
-      set(make_library ${VK38IF_LLVM_DLLTOOL} -m i386:x86-64 -d ${frame}/msvcrt_pow.def -l ${pow_library})
+      set(make_library ${VK38IF_LLVM_DLLTOOL} -m ${VK38IF_DLLTOOL_MACHINE} -d ${frame}/msvcrt_pow.def
+                       -l ${pow_library})
     else()
-      set(make_library ${CMAKE_AR} /nologo /machine:x64 /def:${frame}/msvcrt_pow.def /out:${pow_library})
+      set(make_library ${CMAKE_AR} /nologo /machine:${VK38IF_LIB_MACHINE} /def:${frame}/msvcrt_pow.def
+                       /out:${pow_library})
     endif()
     add_custom_command(OUTPUT ${pow_library} COMMAND ${make_library}
       DEPENDS ${frame}/msvcrt_pow.def COMMENT "Import library for msvcrt.dll's pow" VERBATIM)

@@ -12,6 +12,7 @@
 #   VK38IF_BUILD_OCTAVE        auto (top level) Octave's mkoctfile and octave-cli (octave,
 #                                               liboctave-dev); native Linux builds, no sanitizer
 #   VK38IF_POW10               crt              -
+#   VK38IF_PORTABLE_LANES      OFF              VK38IF_POW10=exact; x86-64 (elsewhere always portable)
 #   VK38IF_WERROR              OFF              -
 #   VK38IF_NO_UNDEFINED        ON               OFF under a sanitizer
 #   VK38IF_TEST_FORTRAN        ON               VK38IF_BUILD_TESTS; gfortran (and its mingw-w64 cross compiler)
@@ -21,6 +22,8 @@
 #   VK38IF_FUZZ_SECONDS        60               VK38IF_BUILD_FUZZERS
 #   VK38IF_TEST_CLANG_CL       OFF              VK38IF_BUILD_TESTS, the mingw-w64 cross-build;
 #                                               clang-cl, lld-link, llvm-rc (the windows-clang-cl presets)
+#   VK38IF_TEST_DLL_FILE       OFF              an MSVC-ABI cross-build whose DLL cannot run here
+#                                               (the windows-arm64 presets); llvm-readobj
 #   VK38IF_GOOGLETEST_SOURCE_DIR /usr/src/googletest   cross-builds with VK38IF_BUILD_TESTS
 #   VK38IF_PYTHON              found            VK38IF_BUILD_PYTHON; empty: the first python3 that
 #                                               has setuptools, wheel and build (python/CMakeLists.txt)
@@ -61,6 +64,9 @@ set_property(CACHE VK38IF_POW10 PROPERTY STRINGS crt exact)
 if(NOT VK38IF_POW10 MATCHES "^(crt|exact)$")
   message(FATAL_ERROR "VK38IF_POW10 must be crt or exact, not '${VK38IF_POW10}'")
 endif()
+# The exact viscosity's powers on x86-64: two at a time on SSE2 lanes, or with ON the portable
+# path that every other processor takes (one exp10 call per power): the same bits either way.
+option(VK38IF_PORTABLE_LANES "Exact build: one exp10 call per power instead of the SSE2 lanes" OFF)
 # How every artifact names its variant: the DLL's version resource (Comments), the archive names
 # and the archive README.
 if(VK38IF_POW10 STREQUAL "exact")
@@ -82,6 +88,7 @@ option(VK38IF_TEST_CSHARP "Build and run the C# binding's test under mono (needs
 option(VK38IF_BENCH_PEER "Time a plain Fortran peer of the routines beside the library (needs gfortran)" ON)
 option(VK38IF_BUILD_FUZZERS "Build the libFuzzer target and its bounded run (clang)" OFF)
 option(VK38IF_TEST_CLANG_CL "Build the library with clang-cl too, and test it with this build's programs" OFF)
+option(VK38IF_TEST_DLL_FILE "Check the DLL from its file alone (a build whose DLL cannot run here)" OFF)
 set(VK38IF_FUZZ_SECONDS 60 CACHE STRING "How long each fuzz test (fuzz_frames, fuzz_frames_exact) fuzzes, in seconds")
 
 # Where the tools and sources that the build needs are found.

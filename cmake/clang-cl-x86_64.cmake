@@ -9,7 +9,14 @@
 # Debian packages: clang-tools-14 (clang-cl), lld (lld-link), llvm (llvm-rc, llvm-dlltool) and
 # mingw-w64 (dlltool, winver.h): tools/packages.txt.
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR AMD64)
+if(NOT DEFINED VK38IF_CLANG_CL_TARGET)  # cmake/clang-cl-aarch64.cmake sets these for ARM64
+  set(CMAKE_SYSTEM_PROCESSOR AMD64)
+  set(VK38IF_CLANG_CL_TARGET x86_64-pc-windows-msvc)
+  # The machine of the import libraries: llvm-dlltool -m, lib.exe /machine:.
+  set(VK38IF_DLLTOOL_MACHINE i386:x86-64)
+  set(VK38IF_LIB_MACHINE x64)
+  set(VK38IF_EXPORT_DLLTOOL_NAME x86_64-w64-mingw32-dlltool)
+endif()
 
 find_program(VK38IF_CLANG_CL NAMES clang-cl clang-cl-14 HINTS /usr/lib/llvm-14/bin REQUIRED)
 find_program(VK38IF_LLD_LINK NAMES lld-link lld-link-14 HINTS /usr/lib/llvm-14/bin REQUIRED)
@@ -20,15 +27,19 @@ find_program(VK38IF_LLVM_MT NAMES llvm-mt llvm-mt-14 HINTS /usr/lib/llvm-14/bin)
 find_program(VK38IF_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 HINTS /usr/lib/llvm-14/bin REQUIRED)
 # lld-link 14 writes an export directory with ordinal base 0 (slot 0 empty) from a .def; GNU
 # dlltool's export object gives the ordinal base 1 of vk38if.def, as link.exe and GNU ld do.
-find_program(VK38IF_EXPORT_DLLTOOL NAMES x86_64-w64-mingw32-dlltool REQUIRED)
-# The assembler that dlltool runs for it, through cmake/dlltool-assembler.cmake, which writes 0
-# for the export directory's time stamp.
-find_program(VK38IF_EXPORT_ASSEMBLER NAMES x86_64-w64-mingw32-as REQUIRED)
+# There is no GNU dlltool for ARM64 in Debian: that build writes its export directory itself
+# (VK38IF_EXPORT_DLLTOOL_NAME empty; src/CMakeLists.txt).
+if(VK38IF_EXPORT_DLLTOOL_NAME)
+  find_program(VK38IF_EXPORT_DLLTOOL NAMES ${VK38IF_EXPORT_DLLTOOL_NAME} REQUIRED)
+  # The assembler that dlltool runs for it, through cmake/dlltool-assembler.cmake, which writes
+  # 0 for the export directory's time stamp.
+  find_program(VK38IF_EXPORT_ASSEMBLER NAMES x86_64-w64-mingw32-as REQUIRED)
+endif()
 
 set(CMAKE_C_COMPILER ${VK38IF_CLANG_CL})
 set(CMAKE_CXX_COMPILER ${VK38IF_CLANG_CL})
-set(CMAKE_C_COMPILER_TARGET x86_64-pc-windows-msvc)
-set(CMAKE_CXX_COMPILER_TARGET x86_64-pc-windows-msvc)
+set(CMAKE_C_COMPILER_TARGET ${VK38IF_CLANG_CL_TARGET})
+set(CMAKE_CXX_COMPILER_TARGET ${VK38IF_CLANG_CL_TARGET})
 set(CMAKE_LINKER ${VK38IF_LLD_LINK})
 set(CMAKE_AR ${VK38IF_LLVM_LIB})
 set(CMAKE_RC_COMPILER ${VK38IF_LLVM_RC})
@@ -39,7 +50,7 @@ endif()
 # No system include path (/X): the standard headers the library uses, and nothing else.
 set(CMAKE_C_FLAGS_INIT "/X -imsvc ${CMAKE_CURRENT_LIST_DIR}/clang-cl/include")
 set(CMAKE_CXX_FLAGS_INIT "/X -imsvc ${CMAKE_CURRENT_LIST_DIR}/clang-cl/include")
-set(CMAKE_RC_FLAGS_INIT "/I /usr/x86_64-w64-mingw32/include")
+set(CMAKE_RC_FLAGS_INIT "/I /usr/x86_64-w64-mingw32/include ${VK38IF_RC_FLAGS}")
 # No kernel32.lib and the like to link: the DLL imports pow alone.
 set(CMAKE_C_STANDARD_LIBRARIES "" CACHE STRING "")
 set(CMAKE_CXX_STANDARD_LIBRARIES "" CACHE STRING "")

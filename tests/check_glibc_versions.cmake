@@ -1,8 +1,9 @@
 # check_glibc_versions.cmake: a Linux library needs no glibc symbol version newer than NEWEST,
 # so that it loads on every glibc from that release on.
 #   cmake -DLIBRARY=<file> -DOBJDUMP=<objdump> -DNEWEST=2.17 [-DPOW10=crt|exact]
-#         -P check_glibc_versions.cmake
-# POW10=exact: the library's 10^x is its own, and it imports no pow.
+#         [-DPOW_VERSION=2.2.5] -P check_glibc_versions.cmake
+# POW10=exact: the library's 10^x is its own, and it imports no pow. Else it imports pow at
+# glibc's first version of it on the processor, POW_VERSION (x86-64 2.2.5, ARM64 2.17).
 include(${CMAKE_CURRENT_LIST_DIR}/binary_inspection.cmake)
 
 run(symbols ${OBJDUMP} -T ${LIBRARY})
@@ -24,7 +25,13 @@ if(POW10 STREQUAL "exact")
   if(symbols MATCHES " pow\n")
     fail("imports pow, though its 10^x is its own")
   endif()
-elseif(NOT symbols MATCHES "GLIBC_2\\.2\\.5\\)? +pow\n")
-  fail("does not import pow@GLIBC_2.2.5")
+else()
+  if(NOT DEFINED POW_VERSION)
+    set(POW_VERSION 2.2.5)
+  endif()
+  string(REPLACE "." "\\." version_pattern "${POW_VERSION}")
+  if(NOT symbols MATCHES "GLIBC_${version_pattern}\\)? +pow\n")
+    fail("does not import pow@GLIBC_${POW_VERSION}")
+  endif()
 endif()
 message(STATUS "${LIBRARY}: nothing newer than GLIBC_${NEWEST}")

@@ -65,7 +65,7 @@ TEST(ExactIdentity, RandomFramesGiveTheModelsDigestAtBothX87ControlWords) {
   ASSERT_TRUE(library.loaded()) << library.path() << ": " << library.error();
   const Routines routines = library.routines();
   ASSERT_TRUE(routines.complete());
-  for (const std::uint16_t cw : {kX87Windows, kX87Extended}) {
+  for (const std::uint16_t cw : kX87TestedWords) {  // the one stand-in word without an x87
     X87ControlWordScope scope(cw);
     EXPECT_EQ(frames_digest(routines, frames), expected)
         << frames << " frames at x87 control word 0x" << std::hex << cw;

@@ -3,7 +3,8 @@
 // subnormal boundaries, +-0, tiny |x|, NaN and +-inf, integers from -400 to 400 and the
 // hardest near-midpoint cases that tools/exp10 found) must give the oracle's bits, from the scalar
 // exp10 and from the viscosity's SSE2 lanes (exp10_lanes.h), whose registers mix decided and
-// undecided lanes, in-range and special inputs. A NaN too: the input with its quiet bit set, its
+// undecided lanes, in-range and special inputs (elsewhere, and with VK38IF_PORTABLE_LANES, the
+// lanes' portable path). A NaN too: the input with its quiet bit set, its
 // sign and payload kept, as IEEE 754 arithmetic gives it, so a NaN row compares all 64 bits.
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST(Exp10, EveryLevelOfTheAccuratePathRoundsCorrectly) {
 // Every row in every lane of the four, beside rows that the double path decides, leaves
 // undecided, or does not take (NaN, infinities, tiny, huge, exact powers): each lane must give
 // its row's bits whatever its neighbours do. And the same in the pair of exp10_two.
-TEST(Exp10, SseLanesGiveTheOracleBitsWhateverTheOtherLanesHold) {
+TEST(Exp10, LanesGiveTheOracleBitsWhateverTheOtherLanesHold) {
   const std::vector<OracleRow> rows = oracle_rows();
   ASSERT_GT(rows.size(), 16u);
   const auto undecided = [](double x) {
@@ -117,12 +118,9 @@ TEST(Exp10, SseLanesGiveTheOracleBitsWhateverTheOtherLanesHold) {
     for (const std::size_t step : {std::size_t{1}, std::size_t{7}, std::size_t{331}}) {
       const OracleRow *q[4] = {&rows[i], &rows[(i + step) % n], &rows[(i + 2 * step) % n],
                                &rows[(i + 3 * step) % n]};
-      __m128d y01;
-      __m128d y23;
-      props::exp10_lanes(_mm_set_pd(q[1]->x, q[0]->x), _mm_set_pd(q[3]->x, q[2]->x), &y01, &y23);
+      const double x[4] = {q[0]->x, q[1]->x, q[2]->x, q[3]->x};
       double y[4];
-      _mm_storeu_pd(y, y01);
-      _mm_storeu_pd(y + 2, y23);
+      props::exp10_four(x, y);
       double y_two[2];
       props::exp10_two(q[0]->x, q[1]->x, &y_two[0], &y_two[1]);
       for (int lane = 0; lane < 4; ++lane) {
@@ -188,14 +186,12 @@ TEST(Exp10, RaisesTheFlagsOfAnnexF) {
       EXPECT_EQ(host::bits_of(y), c.x_bits) << "a quiet NaN comes out as it went in";
     }
     // In a lane beside 0.3, whose inexact result adds inexact (and nothing else).
-    __m128d y01;
-    __m128d y23;
-    const __m128d in01 = _mm_set_pd(0.3, input);
-    const __m128d in23 = _mm_set_pd(input, 0.3);
+    const double in[4] = {input, 0.3, 0.3, input};
+    double out[4];
     std::feclearexcept(FE_ALL_EXCEPT);
-    props::exp10_lanes(in01, in23, &y01, &y23);
-    volatile double lane0 = _mm_cvtsd_f64(y01);
-    volatile double lane3 = _mm_cvtsd_f64(_mm_unpackhi_pd(y23, y23));
+    props::exp10_four(in, out);
+    volatile double lane0 = out[0];
+    volatile double lane3 = out[3];
     const int in_lanes = std::fetestexcept(kAll);
     EXPECT_EQ(in_lanes, c.flags | FE_INEXACT) << "lanes, x = " << describe(x);
     EXPECT_TRUE(same_result(y, lane0) && same_result(y, lane3)) << describe(x);
@@ -214,14 +210,10 @@ TEST(Exp10, ExactPowersRaiseNoFlagInAnyLane) {
     for (int lane = 0; lane < 4; ++lane) {
       int e[4];
       for (int j = 0; j < 4; ++j) e[j] = j == lane ? k : 1 + (k + 5 * j) % 22;
-      volatile double in[4] = {double(e[0]), double(e[1]), double(e[2]), double(e[3])};
-      __m128d y01;
-      __m128d y23;
-      std::feclearexcept(FE_ALL_EXCEPT);
-      props::exp10_lanes(_mm_set_pd(in[1], in[0]), _mm_set_pd(in[3], in[2]), &y01, &y23);
+      const double in[4] = {double(e[0]), double(e[1]), double(e[2]), double(e[3])};
       double y[4];
-      _mm_storeu_pd(y, y01);
-      _mm_storeu_pd(y + 2, y23);
+      std::feclearexcept(FE_ALL_EXCEPT);
+      props::exp10_four(in, y);
       EXPECT_EQ(0, std::fetestexcept(kAll)) << "lanes, 10^" << k << " in lane " << lane;
       double pair[2] = {0.0, 0.0};
       std::feclearexcept(FE_ALL_EXCEPT);

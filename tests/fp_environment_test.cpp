@@ -1,7 +1,8 @@
 // The floating-point environment is the host's: every routine leaves the MXCSR control bits
 // and the x87 control word as it found them, whatever they are. The MXCSR exception flags are
 // sticky: the arithmetic may raise them (IEEE-754 requires it), but a flag the host had raised
-// must still be raised afterwards.
+// must still be raised afterwards. On ARM64 the same of FPCR (rounding mode, flush-to-zero,
+// default NaN) and FPSR's sticky flags.
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -20,6 +21,7 @@ namespace {
 
 using namespace vk38if::host;  // the x87 and MXCSR helpers
 
+#if defined(__x86_64__)
 struct FpEnvironment {
   const char *name;
   std::uint32_t mxcsr;
@@ -68,6 +70,56 @@ TEST_P(FpEnvironmentKept, ByEveryRoutineOnEveryWorkedCall) {
                                   << " changed the x87 control word: " << seen;
   }
 }
+#else
+struct FpEnvironment {
+  const char *name;
+  std::uint64_t fpcr;
+  std::uint64_t fpsr;
+};
+
+void PrintTo(const FpEnvironment &e, std::ostream *os) { *os << e.name; }
+
+// FPCR rounding in bits 22-23: 0 nearest, 1 upward, 2 downward, 3 toward zero; bit 24 FZ
+// (flush-to-zero), bit 25 DN (default NaN). FPSR flags: 0x01 invalid, 0x10 inexact, 0x80 input
+// denormal.
+const FpEnvironment kEnvironments[] = {
+    {"linux_default", kFpcrDefault, 0},
+    {"all_flags_already_raised", kFpcrDefault, kFpsrFlags},
+    {"toward_zero_flush_to_zero", (3u << 22) | (1u << 24), 0},
+    {"upward_default_nan", (1u << 22) | (1u << 25), 0},
+    {"downward_some_flags_raised", 2u << 22, 0x11},
+};
+
+class FpEnvironmentKept : public ::testing::TestWithParam<FpEnvironment> {};
+
+TEST_P(FpEnvironmentKept, ByEveryRoutineOnEveryWorkedCall) {
+  const FpEnvironment &env = GetParam();
+  const host::Routines routines = linked_routines();
+  const std::uint64_t saved_fpcr = fpcr();
+  const std::uint64_t saved_fpsr = fpsr();
+  for (const host::WorkedCall &c : host::worked_calls()) {
+    Frame f = c.frame;
+    set_fpcr(env.fpcr);
+    set_fpsr(env.fpsr);
+    call(routines, c.routine, f);
+    const std::uint64_t fpcr_after = fpcr();
+    const std::uint64_t fpsr_after = fpsr();
+    set_fpcr(saved_fpcr);
+    set_fpsr(saved_fpsr);
+
+    char seen[96];
+    std::snprintf(seen, sizeof seen, "FPCR 0x%08llX -> 0x%08llX, FPSR 0x%02llX -> 0x%02llX",
+                  static_cast<unsigned long long>(env.fpcr),
+                  static_cast<unsigned long long>(fpcr_after),
+                  static_cast<unsigned long long>(env.fpsr),
+                  static_cast<unsigned long long>(fpsr_after));
+    EXPECT_EQ(fpcr_after, env.fpcr)
+        << export_name(c.routine) << " " << c.name << " changed FPCR: " << seen;
+    EXPECT_EQ(fpsr_after & env.fpsr & kFpsrFlags, env.fpsr & kFpsrFlags)
+        << export_name(c.routine) << " " << c.name << " cleared an FPSR flag: " << seen;
+  }
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Environments, FpEnvironmentKept, ::testing::ValuesIn(kEnvironments),
                          ByCaseName());
@@ -117,18 +169,29 @@ TEST_P(SignallingNaN, ComesOutQuietWithInvalidRaised) {
     (c.input == 0 ? t : z[c.input - 1]) = snan;
     f = mixture_frame(c.routine, t, 4, z);
   }
+#if defined(__x86_64__)
   const std::uint32_t saved_mxcsr = mxcsr();
   set_mxcsr(kMxcsrDefault);
   call(linked_routines(), c.routine, f);
   const std::uint32_t flags = mxcsr() & kMxcsrFlags;
   set_mxcsr(saved_mxcsr);
+#else
+  const std::uint64_t saved_fpcr = fpcr();
+  const std::uint64_t saved_fpsr = fpsr();
+  set_fpcr(kFpcrDefault);
+  set_fpsr(0);
+  call(linked_routines(), c.routine, f);
+  const std::uint64_t flags = fpsr() & kFpsrFlags;
+  set_fpcr(saved_fpcr);
+  set_fpsr(saved_fpsr);
+#endif
   const std::uint64_t out = bits_of(f.yout[static_cast<size_t>(c.output)]);
   EXPECT_TRUE(std::isnan(f.yout[static_cast<size_t>(c.output)]) && (out & kQuietBit) != 0)
       << describe(f.yout[static_cast<size_t>(c.output)]);
   if (c.payload_kept) {
     EXPECT_EQ(out, kSignalling | kQuietBit) << describe(from_bits(out));
   }
-  EXPECT_NE(flags & 0x1u, 0u) << "invalid-operation flag not raised (MXCSR flags 0x"
+  EXPECT_NE(flags & 0x1u, 0u) << "invalid-operation flag not raised (flags 0x"
                               << std::hex << flags << ")";
 }
 

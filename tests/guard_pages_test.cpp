@@ -330,11 +330,23 @@ TEST(GuardedFrameFaults, StrayAccessesAreCaughtAndNamed) {
          static_cast<void>(*p);
        }},
   };
+  bool write_unknown = false;
   for (const Stray &s : strays) {
     const Fault fault = run_guarded([&s, &a, z] { s.access(a, z); });
     ASSERT_TRUE(fault.happened) << s.named << " did not fault";
+    if (!fault.write_known) {  // the element alone: "z(1)" of "wrote z(1)"
+      write_unknown = true;
+      const std::string element = std::strchr(s.named, ' ') + 1;
+      EXPECT_NE(guarded.describe(fault).find(" " + element), std::string::npos)
+          << guarded.describe(fault);
+      continue;
+    }
     EXPECT_EQ(fault.write, s.write) << s.named;
     EXPECT_NE(guarded.describe(fault).find(s.named), std::string::npos) << guarded.describe(fault);
+  }
+  if (write_unknown) {
+    GTEST_SKIP() << "the faults' elements were checked, but not read against write: the signal "
+                    "frame holds no fault syndrome (ESR), which qemu-user does not write";
   }
 }
 

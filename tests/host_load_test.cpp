@@ -72,9 +72,11 @@ TEST_F(HostLoad, WorkedResultsAtBothX87ControlWords) {
   ASSERT_TRUE(library_->loaded()) << library_->path() << ": " << library_->error();
   const host::Routines r = library_->routines();
   ASSERT_TRUE(r.complete());
-  const auto at_windows_default = walk_worked_calls(r, kX87Windows);
   const auto at_extended = walk_worked_calls(r, kX87Extended);
-  EXPECT_EQ(at_windows_default, at_extended);
+  if (kHasX87) {  // else there is one control word, the stand-in's
+    const auto at_windows_default = walk_worked_calls(r, kX87Windows);
+    EXPECT_EQ(at_windows_default, at_extended);
+  }
 }
 
 }  // namespace

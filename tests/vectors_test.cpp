@@ -135,12 +135,21 @@ TEST_P(Vectors, EveryRowGivesTheReferenceBits) {
   }
 }
 
+#if VK38IF_HAS_X87
 const BulkCase kBulkCases[] = {
     {Routine::kMolarMass, kX87Windows},      {Routine::kMolarMass, kX87Extended},
     {Routine::kEnthalpy, kX87Windows},       {Routine::kEnthalpy, kX87Extended},
     {Routine::kViscosity, kX87Windows},      {Routine::kViscosity, kX87Extended},
     {Routine::kInverseLoading, kX87Windows}, {Routine::kInverseLoading, kX87Extended},
 };
+#else  // no x87 (ARM64): each file once, at the stand-in's control word
+const BulkCase kBulkCases[] = {
+    {Routine::kMolarMass, kX87Extended},
+    {Routine::kEnthalpy, kX87Extended},
+    {Routine::kViscosity, kX87Extended},
+    {Routine::kInverseLoading, kX87Extended},
+};
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Bulk, Vectors, ::testing::ValuesIn(kBulkCases),
                          [](const ::testing::TestParamInfo<BulkCase> &param_info) {

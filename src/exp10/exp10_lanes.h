@@ -6,12 +6,25 @@
 // rounding test decides, it gives exp10's bits. exp10 itself computes every lane that the
 // double path does not take (outside 2^-60 <= |x| < 307, or 1 <= x <= 22.x, where exp10 looks
 // for the exact powers first) or leaves undecided.
+//
+// Without SSE2 (ARM64), or with VK38IF_PORTABLE_LANES defined (the tests' x86-64 build of that
+// path), the portable path below calls exp10 once per power instead: each lane's operations
+// are exp10's own, in the same order, so the bits and the flags are the same.
 #ifndef VK38IF_EXP10_LANES_H
 #define VK38IF_EXP10_LANES_H
 
 #include "../props/fp_rules.h"
 
+// VK38IF_SSE2_LANES: 1 where the powers go two at a time on SSE2 lanes, 0 on the portable path.
+#if !defined(VK38IF_PORTABLE_LANES) && (defined(__SSE2__) || defined(_M_X64))
+#define VK38IF_SSE2_LANES 1
+#else
+#define VK38IF_SSE2_LANES 0
+#endif
+
+#if VK38IF_SSE2_LANES
 #include <emmintrin.h>
+#endif
 
 #include <cstdint>
 
@@ -21,6 +34,8 @@
 #include "../props/portability.h"
 
 namespace vk38if::props {
+
+#if VK38IF_SSE2_LANES
 
 namespace lanes {
 
@@ -252,6 +267,32 @@ VK38IF_ALWAYS_INLINE void exp10_two(double x0, double x1, double *y0, double *y1
   *y0 = ys[0];
   *y1 = ys[1];
 }
+
+// exp10(x[i]) into y[i] for i < 4, on the lanes of exp10_lanes (for the tests).
+inline void exp10_four(const double *x, double *y) {
+  __m128d y01;
+  __m128d y23;
+  exp10_lanes(_mm_loadu_pd(x), _mm_loadu_pd(x + 2), &y01, &y23);
+  _mm_storeu_pd(y, y01);
+  _mm_storeu_pd(y + 2, y23);
+}
+
+#else  // the portable path: one exp10 call per power, x0's first
+
+VK38IF_ALWAYS_INLINE void exp10_two(double x0, double x1, double *y0, double *y1) {
+  const double first = exp10(x0);
+  const double second = exp10(x1);
+  *y0 = first;
+  *y1 = second;
+}
+
+inline void exp10_four(const double *x, double *y) {
+  for (int i = 0; i < 4; ++i) {
+    y[i] = exp10(x[i]);
+  }
+}
+
+#endif  // VK38IF_SSE2_LANES
 
 }  // namespace vk38if::props
 

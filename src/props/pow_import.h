@@ -19,6 +19,10 @@ extern "C" __declspec(dllimport) double pow(double, double);
 // releases before 2.29, which added pow@GLIBC_2.29. Both are the same computation and return
 // the same bits; the old one sits behind the older error-handling wrapper.
 __asm__(".symver pow,pow@GLIBC_2.2.5");
+#elif defined(__GLIBC__) && defined(__aarch64__)
+// glibc's first pow on ARM64 (GLIBC_2.17, its first ARM64 release), for the same reason: the
+// same computation as pow@GLIBC_2.29, behind the older error-handling wrapper.
+__asm__(".symver pow,pow@GLIBC_2.17");
 #endif
 #endif
 

@@ -48,6 +48,28 @@ VK38IF_ALWAYS_INLINE double weighted_sum4(double mu1, double mu2, double mu3, do
   return s;
 }
 
+// All four components, straight through, one power at a time (the crt build, and the exact
+// build's portable path): the four exponents are formed from one 1/T before the first power,
+// so that nothing but the exponents and the mole fractions waits across the calls, and the sum
+// is the odd/even order of odd_even_sum written out for n = 4.
+VK38IF_ALWAYS_INLINE double viscosity_sum4_one_by_one(double t, const double *z) {
+  const double r = 1.0 / t;  // a true division, formed once per call
+  // The difference first, then the product: VISA*r - VISA/VISB differs in the last bit.
+  const double d1 = r - kVisBReciprocal[0];
+  const double d2 = r - kVisBReciprocal[1];
+  const double d3 = r - kVisBReciprocal[2];
+  const double d4 = r - kVisBReciprocal[3];
+  const double e1 = d1 * kVisA[0];
+  const double e2 = d2 * kVisA[1];
+  const double e3 = d3 * kVisA[2];
+  const double e4 = d4 * kVisA[3];
+  const double mu1 = power_of_ten(e1);  // mPa s
+  const double mu2 = power_of_ten(e2);
+  const double mu3 = power_of_ten(e3);
+  const double mu4 = power_of_ten(e4);
+  return weighted_sum4(mu1, mu2, mu3, mu4, z);
+}
+
 // One to three components: the same steps, component by component. Out of line, so that the
 // four-component path saves only the registers it needs itself (3 instead of 6 on Linux, and
 // 3 general and 5 vector registers instead of 8 and 5 on Windows).

@@ -12,12 +12,15 @@ namespace {
 
 inline double power_of_ten(double e) { return exp10(e); }
 
-// The double path on one pair of SSE2 lanes.
+// The double path on one pair of SSE2 lanes (exp10_lanes.h), or two exp10 calls on the portable
+// path.
 inline TwoPowers power_of_ten_two(double e0, double e1) {
   TwoPowers mu;
   exp10_two(e0, e1, &mu.first, &mu.second);
   return mu;
 }
+
+#if VK38IF_SSE2_LANES
 
 // The four exponents two at a time on the lanes of SSE2 registers (components 1 and 2 in one,
 // 3 and 4 in the other), each lane with the steps of the crt build in the same order, so the
@@ -52,6 +55,12 @@ double viscosity_sum4(double t, const double *z) {
   return weighted_lanes(mu12, mu34, z);
 }
 
+#else  // the portable path: the crt build's steps, with exp10 for pow
+
+double viscosity_sum4(double t, const double *z) { return viscosity_sum4_one_by_one(t, z); }
+
+#endif  // VK38IF_SSE2_LANES
+
 // The viscosity for any count, out of line: the common case below tail-calls it.
 VK38IF_NOINLINE void viscosity_any(const double *temperature, const double *z,
                                    const std::int64_t *count, double *out, std::int64_t *status) {
@@ -62,7 +71,7 @@ VK38IF_NOINLINE void viscosity_any(const double *temperature, const double *z,
 
 void viscosity(const double *temperature, const double *z, const std::int64_t *count,
                double *out, std::int64_t *status) {
-#if !defined(_WIN32)
+#if VK38IF_SSE2_LANES && !defined(_WIN32)
   // Four components with every power decided on the lanes, straight through and with no
   // registers to save; any other case starts again in viscosity_any (a tail call), which
   // repeats the same operations, so the same bits and flags. Not on Windows, where the

@@ -2,13 +2,13 @@
 """The vk38if tool under hostile input: every case ends within seconds, in bounded memory, with
 its one-line message and its documented exit status.
 
-  hostile_input.py --tool PROGRAM [--emulator WINE_RUN] --vectors DIR --crashing LIB
+  hostile_input.py --tool PROGRAM [--emulator WINE_RUN|QEMU_RUN] --vectors DIR --crashing LIB
                    --stack-overflow LIB --only-molar-mass LIB --writes-nothing LIB
                    --status-zero LIB --crash-on-load LIB --exit-on-load LIB [--sanitized]
                    [--thread-sanitizer]
 
-Under an emulator (Wine) only the cases that the emulator passes through unchanged run: the
-file cases and the faulty libraries. Expected values are worked results, not output of the
+Under an emulator (Wine, or qemu-user for ARM64) only the cases that the emulator passes
+through unchanged run: the file cases and the faulty libraries; Wine's messages are its own. Expected values are worked results, not output of the
 tool. Everything the tool prints must be valid UTF-8.
 """
 import argparse
@@ -148,7 +148,7 @@ def silent_library_cases(a):
 
 def load_fault_cases(a):
     """A library that crashes, or calls exit(), while it is being loaded: every command says so."""
-    crash = "access violation" if a.emulator else "signal 11"
+    crash = "access violation" if a.wine else "signal 11"
     commands = [("check", ["check"], "vk38if check"),
                 ("eval", ["eval", "molar-mass", "--z", "1"], "vk38if eval"),
                 ("sweep", ["sweep", "--T", "300", "--z", "1"], "vk38if sweep"),
@@ -178,7 +178,7 @@ def cases(a):
         ("symlink_to_dev_zero", True,
          check_with("molar_mass.txt", lambda p: os.symlink("/dev/zero", p)), ["check"], 1,
          NOT_READ.format(file=r"molar_mass\.txt",
-                         reason=r"cannot open the file: [^\n]+" if a.emulator
+                         reason=r"cannot open the file: [^\n]+" if a.wine
                          else r"not a regular file \(a character device\)") + ".*" + mm_fail, ""),
         ("line_of_200_MB_of_spaces", True, check_with("molar_mass.txt", spaces(200 << 20)), ["check"], 1,
          NOT_READ.format(file=r"molar_mass\.txt", reason=f"{200 << 20} bytes, more than the limit of {CAP}") + ".*" + mm_fail, ""),
@@ -244,7 +244,7 @@ def cases(a):
          lambda base, work: ["--library", write_file(os.path.join(work, "not-a-library.dll"), b"garbage\n")],
          ["check"], 1, "^$",
          r"^vk38if check: cannot load [^\n]*vk38if-hostile-[^\n]*[/\\]not-a-library\.dll: "
-         + (r"Bad EXE format for the file \(error 193\)" if a.emulator else r"[^\n]*file too short") + r"\n$"),
+         + (r"Bad EXE format for the file \(error 193\)" if a.wine else r"[^\n]*file too short") + r"\n$"),
         ("library_that_does_not_exist", False, None, ["eval", "molar-mass", "--z", "1", "--library", "/nonexistent.so"], 1, "^$",
          r"^vk38if eval: cannot load /nonexistent\.so: does not exist\n$"),
         # A bare name is the file in the working directory, and the message names it in full.
@@ -322,12 +322,17 @@ def main():
     parser.add_argument("--thread-sanitizer", action="store_true")
     a = parser.parse_args()
     a.emulator = [a.emulator] if a.emulator else []
+    a.wine = bool(a.emulator) and "wine" in os.path.basename(a.emulator[0])
     failed = 0
     ran = 0
     for name, file_case, setup, args, status, out_re, err_re, *limits in cases(a):
         if a.emulator and not file_case:
             continue
         if a.thread_sanitizer and name == "stack_overflow_in_the_library":
+            continue
+        # qemu-user runs the tool's stack-overflow handler on the overflowed stack itself.
+        if a.emulator and not a.wine and name == "stack_overflow_in_the_library":
+            print(f"skip {name}: a stack overflow under qemu-user is not the system's")
             continue
         limits = limits[0] if limits else {}
         peak_limit = limits.get("peak_mb", PEAK_RSS_MB) * (4 if a.sanitized else 1)

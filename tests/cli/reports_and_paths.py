@@ -2,7 +2,7 @@
 """`check --json` and `eval --json` read by Python's json module, for a passing and a failing
 library, from folders whose names are not ASCII; and the library loaded is the file named.
 
-  reports_and_paths.py --tool PROGRAM [--emulator WINE_RUN] --library GOOD --flipped-enthalpy LIB
+  reports_and_paths.py --tool PROGRAM [--emulator WINE_RUN|QEMU_RUN] --library GOOD --flipped-enthalpy LIB
                        --flipped-molar-mass LIB --vectors DIR
 
 Expected values are worked results (tools/host/worked_results.h), written here as decimals and
@@ -193,7 +193,8 @@ def main():
         odd = os.path.join(work.encode(), b"bad-\xff-name")
         os.mkdir(odd)
         shutil.copy(a.library.encode(), os.path.join(odd, name.encode()))
-        p = subprocess.run([tool.encode(), b"check", b"--json", b"--library", os.path.join(odd, name.encode())],
+        p = subprocess.run([e.encode() for e in a.emulator]
+                           + [tool.encode(), b"check", b"--json", b"--library", os.path.join(odd, name.encode())],
                            capture_output=True, timeout=120)
         try:
             j = parsed(p.stdout)

@@ -1,10 +1,13 @@
 # run_cli.cmake: runs the vk38if tool and checks its exit status and its output.
 #   cmake -DCOMMAND=<emulator;program;args> -DSTATUS=<n> [-DEXPECT=<regex;...>]
-#         [-DJSON=<key path=value;...>] [-DPRELOAD=<shared library>] -P run_cli.cmake
+#         [-DJSON=<key path=value;...>] [-DPRELOAD=<shared library>] [-DQEMU=ON] -P run_cli.cmake
 # Every regex of EXPECT must match the output (stdout and stderr together). Each JSON item
 # "a.0.b=value" parses the output as JSON and compares the member at that path. PRELOAD is
-# set as LD_PRELOAD for the program alone.
-if(PRELOAD)
+# set as LD_PRELOAD for the program alone; under qemu-user (QEMU) through QEMU_SET_ENV, so that
+# it reaches the emulated program and not qemu itself, an x86-64 process.
+if(PRELOAD AND QEMU)
+  list(PREPEND COMMAND ${CMAKE_COMMAND} -E env QEMU_SET_ENV=LD_PRELOAD=${PRELOAD})
+elseif(PRELOAD)
   list(PREPEND COMMAND ${CMAKE_COMMAND} -E env LD_PRELOAD=${PRELOAD})
 endif()
 execute_process(COMMAND ${COMMAND} OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE rc)

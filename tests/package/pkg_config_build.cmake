@@ -2,7 +2,7 @@
 # installed vk38if, and consumer/arrays_app.c with those for vk38if_arrays, and runs them.
 #   cmake -DPKG_CONFIG=<pkg-config> -DCC=<C compiler> -DPC_DIR=<prefix/lib/pkgconfig>
 #         -DVERSION=<x.y.z> -DSOURCE=<app.c> -DARRAYS_SOURCE=<arrays_app.c> -DWORK_DIR=<dir>
-#         -P pkg_config_build.cmake
+#         [-DEMULATOR=<program that runs the built programs>] -P pkg_config_build.cmake
 function(run out)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE text
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -32,6 +32,6 @@ foreach(package vk38if vk38if_arrays)
   # The library is found at run time through the libdir that pkg-config reports.
   run(ignored ${CC} -std=c11 -Wall -Werror "-DEXPECTED_VERSION=\"${VERSION}\"" ${source} ${flags}
       -Wl,-rpath,${libdir} -o ${WORK_DIR}/${package}_app)
-  run(output ${WORK_DIR}/${package}_app)
+  run(output ${EMULATOR} ${WORK_DIR}/${package}_app)
   message(STATUS "${output}")
 endforeach()

@@ -16,6 +16,8 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <ucontext.h>
+
+#include <cstring>
 #include <unistd.h>
 #endif
 
@@ -88,17 +90,20 @@ class GuardedPages {
   int failures_ = 0;
 };
 
-// A memory access that faulted: its address, and whether it was a write.
+// A memory access that faulted: its address, and whether it was a write (where the system
+// says: write_known is false under an emulator that gives no syndrome of the fault).
 struct Fault {
   bool happened = false;
   std::uintptr_t address = 0;
   bool write = false;
+  bool write_known = true;
 };
 
 namespace detail {
 
 inline volatile std::uintptr_t g_fault_address = 0;
 inline volatile int g_fault_write = 0;
+inline volatile int g_fault_write_known = 1;
 
 #if defined(_WIN32)
 // __builtin_setjmp/__builtin_longjmp restore the frame, stack pointer and resume address only:
@@ -130,6 +135,28 @@ inline void on_fault_signal(int, siginfo_t *info, void *context) {
   // Bit 1 of the page-fault error code is set for a write.
   const auto *uc = static_cast<const ucontext_t *>(context);
   g_fault_write = (uc->uc_mcontext.gregs[REG_ERR] & 2) != 0;
+#elif defined(__aarch64__)
+  // The kernel's esr_context record among those after the registers: bit 6 (WnR) of the
+  // syndrome of a data abort is set for a write.
+  const auto *uc = static_cast<const ucontext_t *>(context);
+  const unsigned char *record = uc->uc_mcontext.__reserved;
+  const unsigned char *end = record + sizeof uc->uc_mcontext.__reserved;
+  g_fault_write_known = 0;  // qemu-user 7.2 writes no esr_context
+  while (record + 8 <= end) {
+    std::uint32_t magic;
+    std::uint32_t size;
+    std::memcpy(&magic, record, 4);
+    std::memcpy(&size, record + 4, 4);
+    if (magic == 0 || size < 8) break;
+    if (magic == 0x45535201u && size >= 16) {  // ESR_MAGIC
+      std::uint64_t esr;
+      std::memcpy(&esr, record + 8, 8);
+      g_fault_write = (esr & (std::uint64_t{1} << 6)) != 0;
+      g_fault_write_known = 1;
+      break;
+    }
+    record += size;
+  }
 #else
   (void)context;
 #endif
@@ -172,6 +199,7 @@ Fault run_guarded(Call &&call) {
   if (fault.happened) {
     fault.address = detail::g_fault_address;
     fault.write = detail::g_fault_write != 0;
+    fault.write_known = detail::g_fault_write_known != 0;
   }
   return fault;
 }

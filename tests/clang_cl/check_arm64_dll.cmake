@@ -1,0 +1,51 @@
+# check_arm64_dll.cmake: the Windows on ARM64 DLL, which cannot run here, checked from its file:
+# machine ARM64, the four routines at ordinals 1 to 4 in alphabetical order (ordinal base 1,
+# no empty slot), and msvcrt.dll's pow as its one import (crt) or no import at all (exact);
+# pow's import library must be an ARM64 one, which lld-link would not have said.
+#   cmake -DLIBRARY=<vk38if.dll> -DPOW_LIBRARY=<msvcrt_pow.lib> -DREADOBJ=<llvm-readobj>
+#         -DPOW10=crt|exact -P check_arm64_dll.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../binary_inspection.cmake)
+
+run(headers ${READOBJ} --file-headers --coff-exports --coff-imports ${LIBRARY})
+if(NOT headers MATCHES "Machine: IMAGE_FILE_MACHINE_ARM64 ")
+  string(REGEX MATCH "Machine: [^\n]+" machine "${headers}")
+  fail("not an ARM64 DLL: ${machine}")
+endif()
+string(REGEX MATCHALL "Export {\n +Ordinal: [0-9]+\n +Name: [^\n]*\n" exports "${headers}")
+set(entries "")
+foreach(block IN LISTS exports)
+  string(REGEX MATCH "Ordinal: ([0-9]+)\n +Name: ([^\n]*)" _ "${block}")
+  list(APPEND entries "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+endforeach()
+set(expected "1 VK38IF_PUAVMOLW;2 VK38IF_PUGENTHM;3 VK38IF_PUGISOW;4 VK38IF_PUGVISC")
+if(NOT entries STREQUAL expected)
+  fail("exports [${entries}], expected [${expected}]")
+endif()
+# Lines "Name: dll" open an import block, "Symbol: name (hint)" follow it.
+string(REGEX MATCHALL "Import {\n +Name: [^\n]+|\n +Symbol: [^ \n]+" lines "${headers}")
+set(imported "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "Name: ([^\n]+)$")
+    set(dll "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "Symbol: ([^ \n]+)$")
+    list(APPEND imported "${dll}:${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+if(POW10 STREQUAL "exact")
+  if(lines)
+    fail("imports [${imported}], expected nothing")
+  endif()
+else()
+  if(NOT imported STREQUAL "msvcrt.dll:pow")
+    fail("imports [${imported}], expected msvcrt.dll:pow alone")
+  endif()
+  set(LIBRARY ${POW_LIBRARY})
+  run(members ${READOBJ} --file-headers ${POW_LIBRARY})
+  string(REGEX MATCHALL "Format: [^\n]+" formats "${members}")
+  list(REMOVE_DUPLICATES formats)
+  list(REMOVE_ITEM formats "Format: COFF-import-file")  # the short members name no machine
+  if(NOT formats STREQUAL "Format: COFF-ARM64")
+    fail("pow's import library is not an ARM64 one: [${formats}]")
+  endif()
+endif()
+message(STATUS "${LIBRARY}: ARM64, exports and imports as required")
