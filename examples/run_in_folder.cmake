@@ -29,7 +29,11 @@ if(STATUS_ZERO)
   file(COPY_FILE "${STATUS_ZERO}" "${WORK}/${folder} status/${LIBRARY_NAME}")
   file(COPY_FILE "${ARRAYS}" "${WORK}/${folder} status/${ARRAYS_NAME}")
   set(not_used "reported ISTAT 0, not 1: its result is not used\n")
-  list(APPEND runs "routines that store ISTAT 0|${folder} status||3|^$|^host: VK38IF_PUAVMOLW ${not_used}host: VK38IF_PUGENTHM ${not_used}host: VK38IF_PUGVISC ${not_used}host: VK38IF_PUGISOW ${not_used}host: VK38IF_PUGVISC reported an ISTAT other than 1 for 3 of 3 states in one array call\n$")
+  string(CONCAT reported "^host: VK38IF_PUAVMOLW ${not_used}host: VK38IF_PUGENTHM ${not_used}"
+         "host: VK38IF_PUGVISC ${not_used}host: VK38IF_PUGISOW ${not_used}"
+         "host: VK38IF_PUGVISC reported an ISTAT other than 1 for 3 of 3 states in one array "
+         "call\n$")
+  list(APPEND runs "routines that store ISTAT 0|${folder} status||3|^$|${reported}")
 endif()
 set(problems "")
 foreach(run IN LISTS runs)
