@@ -1,0 +1,81 @@
+# compare_digests.cmake: two runs of random_frames_digest on the same frames, drawn from a seed
+# chosen at each run, must print the same digests of the four routines' bits.
+#   cmake "-DFIRST=<command>" "-DSECOND=<command>" [-DFRAMES=<n>]
+#         [-DFIRST_PROCESSOR=<p>] [-DSECOND_PROCESSOR=<p>]
+#         [-DNATIVE_BUILD_DIR=<the x86-64 exact build whose program FIRST names>]
+#         -P compare_digests.cmake
+# The seed is printed; VK38IF_DIGEST_SEED=<hex> in the environment runs the same frames again.
+if(NOT DEFINED FRAMES)
+  set(FRAMES 1000000)
+endif()
+
+if(DEFINED NATIVE_BUILD_DIR)
+  set(hint "build the x86-64 exact library and its program first: cmake --workflow --preset linux-exact (tools/test-all builds it before this one)")
+  if(NATIVE_BUILD_DIR STREQUAL "")
+    message(FATAL_ERROR "FAILED: VK38IF_NATIVE_BUILD_DIR is not set; set it to the linux-exact build tree (the linux-arm64-exact preset does), or ${hint}")
+  endif()
+  if(NOT EXISTS ${NATIVE_BUILD_DIR}/CMakeCache.txt)
+    message(FATAL_ERROR "FAILED: no x86-64 build at ${NATIVE_BUILD_DIR}: ${hint}")
+  endif()
+  file(STRINGS ${NATIVE_BUILD_DIR}/CMakeCache.txt variant REGEX "^VK38IF_POW10:")
+  if(NOT variant MATCHES "=exact$")
+    message(FATAL_ERROR "FAILED: ${NATIVE_BUILD_DIR} is not an exact build (${variant})")
+  endif()
+  list(GET FIRST 0 native_program)
+  if(NOT EXISTS ${native_program})
+    message(FATAL_ERROR "FAILED: ${native_program} does not exist: ${hint}")
+  endif()
+endif()
+
+if(DEFINED ENV{VK38IF_DIGEST_SEED} AND NOT "$ENV{VK38IF_DIGEST_SEED}" STREQUAL "")
+  set(seed $ENV{VK38IF_DIGEST_SEED})
+  set(seed_from "VK38IF_DIGEST_SEED")
+else()
+  # string(RANDOM) seeds itself from the system's entropy once per process.
+  string(RANDOM LENGTH 16 ALPHABET 0123456789abcdef seed)
+  if(seed MATCHES "^0+$")
+    set(seed 1)
+  endif()
+  set(seed_from "drawn now")
+endif()
+message(STATUS "seed ${seed} (${seed_from}); to run these frames again: VK38IF_DIGEST_SEED=${seed} ctest ...")
+
+function(digests command out_var)
+  string(TIMESTAMP start "%s")
+  execute_process(COMMAND ${command} --seed ${seed} --frames ${FRAMES}
+    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  string(TIMESTAMP end "%s")
+  math(EXPR seconds "${end} - ${start}")
+  string(REPLACE ";" " " shown "${command}")
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "FAILED: ${shown} --seed ${seed} --frames ${FRAMES}: exit ${status}\n${output}${errors}")
+  endif()
+  message(STATUS "${shown} (${seconds} s):\n${output}")
+  set(${out_var} "${output}" PARENT_SCOPE)
+endfunction()
+
+digests("${FIRST}" first)
+digests("${SECOND}" second)
+
+foreach(which first second)
+  string(TOUPPER ${which} upper)
+  if(DEFINED ${upper}_PROCESSOR AND NOT ${which} MATCHES "(^|\n)processor ${${upper}_PROCESSOR}\n")
+    message(FATAL_ERROR "FAILED: the ${which} program was not built for ${${upper}_PROCESSOR}")
+  endif()
+  string(REGEX MATCHALL "digest [^\n]*" ${which}_digests "${${which}}")
+  list(LENGTH ${which}_digests count)
+  if(NOT count EQUAL 4)
+    message(FATAL_ERROR "FAILED: the ${which} program printed ${count} digests, not 4")
+  endif()
+endforeach()
+
+set(differ "")
+foreach(a b IN ZIP_LISTS first_digests second_digests)
+  if(NOT a STREQUAL b)
+    string(APPEND differ "\n  ${a}\n  ${b}")
+  endif()
+endforeach()
+if(differ)
+  message(FATAL_ERROR "FAILED: different bits from seed ${seed} (first, then second):${differ}")
+endif()
+message(STATUS "the same digests of ${FRAMES} viscosity frames and ${FRAMES}/10 of each other routine, seed ${seed}")
