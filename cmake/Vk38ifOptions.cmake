@@ -24,8 +24,8 @@
 #                                               clang-cl, lld-link, llvm-rc (the windows-clang-cl presets)
 #   VK38IF_TEST_DLL_FILE       OFF              an MSVC-ABI cross-build whose DLL cannot run here
 #                                               (the windows-arm64 presets); llvm-readobj
-#   VK38IF_NATIVE_BUILD_DIR    empty            the ARM64 exact cross-build's tests: an x86-64
-#                                               exact build tree (linux-exact)
+#   VK38IF_NATIVE_BUILD_DIR    empty            the ARM64 exact and WebAssembly builds' tests:
+#                                               an x86-64 exact build tree (linux-exact)
 #   VK38IF_GOOGLETEST_SOURCE_DIR /usr/src/googletest   cross-builds with VK38IF_BUILD_TESTS
 #   VK38IF_PYTHON              found            VK38IF_BUILD_PYTHON; empty: the first python3 that
 #                                               has setuptools, wheel and build (python/CMakeLists.txt)
@@ -91,10 +91,11 @@ option(VK38IF_BENCH_PEER "Time a plain Fortran peer of the routines beside the l
 option(VK38IF_BUILD_FUZZERS "Build the libFuzzer target and its bounded run (clang)" OFF)
 option(VK38IF_TEST_CLANG_CL "Build the library with clang-cl too, and test it with this build's programs" OFF)
 option(VK38IF_TEST_DLL_FILE "Check the DLL from its file alone (a build whose DLL cannot run here)" OFF)
-# The ARM64 exact build compares its library's digests of random frames with those of the
-# x86-64 exact build in this tree (the linux-arm64-exact preset sets it to build/linux-exact).
+# The ARM64 exact and WebAssembly builds compare their library's digests of random frames with
+# those of the x86-64 exact build in this tree (the linux-arm64-exact and wasm-exact presets set
+# it to build/linux-exact).
 set(VK38IF_NATIVE_BUILD_DIR "" CACHE PATH
-    "An x86-64 exact build tree whose random_frames_digest the ARM64 exact build's test runs")
+    "An x86-64 exact build tree whose random_frames_digest the ARM64 exact and WebAssembly builds' tests run")
 set(VK38IF_FUZZ_SECONDS 60 CACHE STRING "How long each fuzz test (fuzz_frames, fuzz_frames_exact) fuzzes, in seconds")
 
 # Where the tools and sources that the build needs are found.

@@ -13,6 +13,8 @@
 // operation's NaN is 0xFFF8000000000000 on x86-64 and 0x7FF8000000000000 on ARM64, and how a
 // payload passes through is the processor's choice, not the library's. The marker of an
 // element left alone keeps its own bits.
+// wasm/tests/random_frames_digest.mjs draws the same frames in node for the WebAssembly
+// package: a change to the draws here is made there too.
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -102,7 +104,9 @@ std::uint64_t mixture_digest(const Routines &routines, Routine routine, Draws &d
 std::uint64_t loading_digest(const Routines &routines, Draws &draws, long frames) {
   Digest digest;
   for (long k = 0; k < frames; ++k) {
-    const std::int64_t nout = draws.count() + (draws.below(4) == 0 ? 2 : 0);  // up to 6
+    // Two statements: the order of the draws must not be the compiler's choice.
+    const std::int64_t count = draws.count();
+    const std::int64_t nout = count + (draws.below(4) == 0 ? 2 : 0);  // up to 6
     const std::int64_t ld = 2 + static_cast<std::int64_t>(draws.below(3));
     double w[4];
     for (double &wi : w) wi = draws.real(10.0);

@@ -4,9 +4,12 @@
 ## states_through_c.c): every output's bits equal, NaN payloads included. The values mix the
 ## physical range, special doubles (signed zeros, infinities, quiet and signalling NaNs with
 ## payloads, subnormals, the extremes) and random bit patterns of every exponent.
+## The states come from a seed drawn at each run and printed; VK38IF_DIGEST_SEED=<hex> in the
+## environment draws the same states again.
 function random_states_test (oracle, work_dir)
   start = tic ();
-  rand ("twister", 38);
+  seed = random_seed ();
+  rand ("twister", [hex2dec(seed(1:8)); hex2dec(seed(9:16))]);
   n = 5000;
   states = zeros (0, 11, "uint64");
   results = {};  # {routine, MEX outputs n x written, where in states}
@@ -88,8 +91,30 @@ function random_states_test (oracle, work_dir)
   printf ("%d random states in %d calls, %d values, each the bits of C in %.1f s\n",
           rows (states), rows (results), values, toc (start));
   if (failures > 0)
-    error ("%d calls gave other bits than C", failures);
+    error ("%d calls gave other bits than C, seed %s", failures, seed);
   endif
+endfunction
+
+## 16 hex digits: VK38IF_DIGEST_SEED's, or 8 bytes of the system's entropy.
+function seed = random_seed ()
+  seed = getenv ("VK38IF_DIGEST_SEED");
+  if (! isempty (seed))
+    if (isempty (regexp (seed, '^[0-9a-fA-F]{1,16}$', "once")))
+      error ("VK38IF_DIGEST_SEED is %s, not 1 to 16 hex digits", seed);
+    endif
+    from = "VK38IF_DIGEST_SEED";
+  else
+    fid = fopen ("/dev/urandom", "rb");
+    if (fid < 0)
+      error ("cannot open /dev/urandom for a seed");
+    endif
+    seed = sprintf ("%02x", fread (fid, 8, "uint8=>uint8"));
+    fclose (fid);
+    from = "drawn now";
+  endif
+  seed = lower ([repmat("0", 1, 16 - numel (seed)), seed]);
+  printf ("seed %s (%s); to draw these states again: VK38IF_DIGEST_SEED=%s ctest ...\n",
+          seed, from, seed);
 endfunction
 
 ## n x k doubles: 70 % uniform in range, 15 % special doubles, 15 % random bit patterns.
