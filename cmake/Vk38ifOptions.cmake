@@ -8,6 +8,10 @@
 #   VK38IF_BUILD_BENCHMARKS    top level        Google Benchmark on Linux (libbenchmark-dev)
 #   VK38IF_BUILD_TOOLS         top level        nlohmann/json (nlohmann-json3-dev)
 #   VK38IF_BUILD_PYTHON        top level        python3-setuptools, python3-wheel, python3-build
+#   VK38IF_PYTHON_EXTENSION    native Linux     VK38IF_BUILD_PYTHON; python3-dev (CPython >= 3.11;
+#                                               the mingw-w64 x86-64 build makes the Windows
+#                                               module anyway, for the wheel on request);
+#                                               defined in python/CMakeLists.txt
 #   VK38IF_INSTALL             top level        -
 #   VK38IF_BUILD_OCTAVE        auto (top level) Octave's mkoctfile and octave-cli (octave,
 #                                               liboctave-dev); native Linux builds, no sanitizer

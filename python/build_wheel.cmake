@@ -3,13 +3,22 @@
 # the build in vk38if/_build.py, and builds the platform wheel WHEEL from it (python -m build,
 # no isolation, no network).
 #   cmake -DPYTHON=<python3> -DSOURCE=<python/> -DLIBRARY=<built vk38if> -DLIBRARY_FILE=<name the
-#         package loads> -DARRAYS=<built vk38if_arrays> -DARRAYS_FILE=<its name> -DSTRIP=<strip>
+#         package loads> -DARRAYS=<built vk38if_arrays> -DARRAYS_FILE=<its name>
+#         -DEXTENSION=<built extension module, or empty> -DEXTENSION_FILE=<its name in the
+#         package: _native.abi3.so, _native.pyd> -DSTRIP=<strip>
 #         -DVERSION=<package version> -DPOW10=<crt|exact> -DPLATFORM=<linux_x86_64|win_amd64>
 #         -DSTAGE=<dir> -DWHEEL=<file> -P build_wheel.cmake
 file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE}/vk38if)
-file(COPY ${SOURCE}/pyproject.toml ${SOURCE}/setup.py ${SOURCE}/README.md ${SOURCE}/../LICENSE
-     DESTINATION ${STAGE})
+file(COPY ${SOURCE}/setup.py ${SOURCE}/README.md ${SOURCE}/../LICENSE DESTINATION ${STAGE})
+# The extension module is built on CPython 3.11's stable ABI: the wheel that carries it is for
+# 3.11 and later (setup.py tags it cp311-abi3).
+file(READ ${SOURCE}/pyproject.toml pyproject)
+if(EXTENSION)
+  string(REPLACE "requires-python = \">=3.9\"" "requires-python = \">=3.11\"" pyproject
+         "${pyproject}")
+endif()
+file(WRITE ${STAGE}/pyproject.toml "${pyproject}")
 file(GLOB modules ${SOURCE}/vk38if/*.py)
 list(FILTER modules EXCLUDE REGEX "/_build\\.py$")
 file(COPY ${modules} DESTINATION ${STAGE}/vk38if)
@@ -19,7 +28,11 @@ file(COPY ${modules} DESTINATION ${STAGE}/vk38if)
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   set(ENV{SOURCE_DATE_EPOCH} 0)
 endif()
-foreach(pair "${LIBRARY}|${LIBRARY_FILE}" "${ARRAYS}|${ARRAYS_FILE}")
+set(pairs "${LIBRARY}|${LIBRARY_FILE}" "${ARRAYS}|${ARRAYS_FILE}")
+if(EXTENSION)
+  list(APPEND pairs "${EXTENSION}|${EXTENSION_FILE}")
+endif()
+foreach(pair IN LISTS pairs)
   string(REPLACE "|" ";" pair "${pair}")
   list(GET pair 0 built)
   list(GET pair 1 name)

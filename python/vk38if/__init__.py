@@ -10,9 +10,17 @@
     lib.inverse_loading([1, 1, 1, 0], [3, 1, 4, 2])      # [2.0, 0.5, 9999999866.485682, 0.0]
 
 Every value comes from the exported routines of the loaded library, bit for bit. One state is
-one call through ctypes. Many states, with numpy installed, are one call of the array library
-beside it (vk38if_arrays), which calls the routine once per state in a native loop; without
-numpy or without that library, one call through ctypes per state. Library.array_path says which.
+one call of the routine: from C, through the extension module vk38if._native where the package
+carries it (the Linux wheel, CPython 3.11 and later), else through ctypes; the two give the same
+bits and raise the same errors (Library.binding says which; the environment variable
+VK38IF_PYTHON_PATH=ctypes asks for ctypes, =extension requires the extension). Many states,
+with numpy installed, are one call of the array library beside it (vk38if_arrays), which calls
+the routine once per state in a native loop and releases the GIL meanwhile; without numpy or
+without that library, one call through ctypes per state. Library.array_path says which.
+
+Every call checks what the routine reported: a routine that stores anything but 1 in its
+status word ISTAT raises RoutineError, naming the routine and the first state that did, and
+returns no value. (vk38if's own routines store 1 on every call.)
 
 Components are always in the order CO2, H2O, N2, O2. A composition (mole fractions z, or
 loadings w) is one of:
@@ -55,11 +63,24 @@ try:
 except ImportError:  # numpy is optional: many-state results are then lists
     _numpy = None
 
+_PATH = os.environ.get("VK38IF_PYTHON_PATH", "")
+if _PATH not in ("", "extension", "ctypes"):
+    raise ImportError(f"vk38if: VK38IF_PYTHON_PATH is {_PATH!r}; accepted: 'extension', "
+                      "'ctypes', or unset (the extension where the package carries it)")
+_extension = None
+if _PATH != "ctypes":
+    try:
+        from . import _native as _extension
+    except ImportError:  # not carried (the Windows wheel, the source tree): ctypes alone
+        if _PATH == "extension":
+            raise
+
 
 def _source_tree_version():
-    """The project version from CMakeLists.txt, for the package run from the source tree."""
+    """The project version from CMakeLists.txt, for the package run from the source tree (or
+    from a build tree's links to it)."""
     top = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(
-        os.path.abspath(__file__)))), "CMakeLists.txt")
+        os.path.realpath(__file__)))), "CMakeLists.txt")
     try:
         with open(top, encoding="utf-8") as cmake:
             found = re.search(r"project\(vk38if\s+VERSION\s+([0-9.]+)", cmake.read())
@@ -76,7 +97,8 @@ except ImportError:  # the source tree: no library was built with this package
     __version__ = _source_tree_version()
     _BUILT_POW10 = _BUILT_LIBRARY_SHA256 = None
 
-__all__ = ["COMPONENTS", "LIBRARY_FILE", "ARRAYS_FILE", "Library", "load", "__version__"]
+__all__ = ["COMPONENTS", "LIBRARY_FILE", "ARRAYS_FILE", "Library", "RoutineError", "load",
+           "__version__"]
 
 COMPONENTS = ("CO2", "H2O", "N2", "O2")
 LIBRARY_FILE = "vk38if.dll" if sys.platform == "win32" else "libvk38if.so.1"
@@ -87,6 +109,22 @@ _INT64_MAX = 2**63 - 1
 _POSITION = {name: k for k, name in enumerate(COMPONENTS)}
 _NOT_READ_BY_INDEX = (str, bytes, bytearray, Set, Mapping, Iterator)
 _FLOAT = {float}
+
+
+class RoutineError(RuntimeError):
+    """A routine stored something other than 1 in its status word ISTAT.
+
+    .routine is the routine's exported name ("VK38IF_PUGVISC"), .state the 0-based index of
+    the first state of the call that reported it (0 for one state; for many, the element of T
+    or the row of z or w), .istat the value it stored. No value of the call is returned."""
+
+    def __init__(self, routine, state, istat):
+        super().__init__(f"vk38if: {routine} stored ISTAT = {istat}, not 1, for state {state} "
+                         "(0-based) of the call")
+        self.routine, self.state, self.istat = routine, state, istat
+
+    def __reduce__(self):
+        return type(self), (self.routine, self.state, self.istat)
 
 
 def _package_paths(file_name):
@@ -114,7 +152,22 @@ def load(path=None, *, arrays=True):
             raise FileNotFoundError(
                 f"vk38if: {LIBRARY_FILE} is neither at {candidates[0]} nor at {candidates[1]};"
                 " pass its path to vk38if.load(path)")
+        library = Library(path, arrays=arrays)
+        library._package_library = True
+        return library
     return Library(path, arrays=arrays)
+
+
+_RELOADED = {}
+
+
+def _reload(path, arrays):
+    """A Library unpickled, loaded once per process: the package's own library where path is
+    None (on another machine, the library of the package installed there)."""
+    key = (path, arrays)
+    if key not in _RELOADED:
+        _RELOADED[key] = load(path, arrays=arrays)
+    return _RELOADED[key]
 
 
 # --- Arguments: every argument of every routine is read by _argument, by its rule. ---
@@ -372,17 +425,40 @@ def _sha256(path):
         return hashlib.sha256(library.read()).hexdigest()
 
 
+def _address(function):
+    return ctypes.cast(function, _POINTER).value
+
+
+class _ReadInPython:
+    """Where the extension module is absent: every form of argument is read in Python."""
+
+    @staticmethod
+    def _not_here(*arguments):
+        return NotImplemented
+
+    molar_mass = enthalpy = viscosity = inverse_loading = _not_here
+
+
 class Library:
     """The four routines of one loaded vk38if library; the path it was loaded from is .path.
 
-    .array_path: "native" when many states are one call of the array library
-    (.arrays_library names it), "per-state" when they are one call each (numpy is not
-    installed, the array library is not beside the library or in this package, or load() was
-    given arrays=False). .pow10: which 10^x the viscosity uses, "crt" or "exact", as written
-    into this package when it was built; None for a library file other than that one."""
+    .binding: "extension" when the routines are called from C (vk38if._native), "ctypes" when
+    through ctypes; the same bits and errors either way. .array_path: "native" when many
+    states are one call of the array library (.arrays_library names it), "per-state" when they
+    are one call each (numpy is not installed, the array library is not beside the library or
+    in this package, or load() was given arrays=False). .pow10: which 10^x the viscosity uses,
+    "crt" or "exact", as written into this package when it was built; None for a library file
+    other than that one.
+
+    A Library pickles as the way it was loaded, and is loaded again, once per process, where
+    it is unpickled: load() of the package's own library (on another machine, the library of
+    the package installed there), else the same path. So its methods can be handed to worker
+    processes (multiprocessing, Dask)."""
 
     def __init__(self, path, *, arrays=True):
         self.path = os.path.abspath(os.fspath(path))
+        self._package_library = False
+        self._arrays_wanted = arrays
         self._dll = ctypes.CDLL(self.path)
         self._molar_mass = self._routine("VK38IF_PUAVMOLW")
         self._enthalpy = self._routine("VK38IF_PUGENTHM")
@@ -391,12 +467,29 @@ class Library:
         self.pow10 = _BUILT_POW10 if _BUILT_LIBRARY_SHA256 is not None and \
             _sha256(self.path) == _BUILT_LIBRARY_SHA256 else None
         self.arrays_library = None
+        self._arrays_dll = None
         self._many = {}
         if arrays:
             self._load_arrays()
+        self._calls = _ReadInPython()
+        self.binding = "ctypes"
+        if _extension is not None:
+            many = None if not self._many else tuple(
+                _address(self._many[f"vk38if_{name}_many"])
+                for name in ("molar_mass", "enthalpy", "inverse_loading", "viscosity"))
+            with_numpy = _numpy is not None
+            self._calls = _extension.Calls(
+                _address(self._molar_mass), _address(self._enthalpy),
+                _address(self._inverse_loading), _address(self._viscosity), many,
+                _numpy.ndarray if with_numpy else None, _numpy.empty if with_numpy else None,
+                RoutineError, self.arrays_library or "", (self._dll, self._arrays_dll))
+            self.binding = "extension"
 
     def __repr__(self):
         return f"vk38if.Library({self.path!r})"
+
+    def __reduce__(self):
+        return _reload, (None if self._package_library else self.path, self._arrays_wanted)
 
     @property
     def array_path(self):
@@ -430,10 +523,17 @@ class Library:
             return
 
     def _native(self, name, routine, *arguments):
-        status = self._many[name](ctypes.cast(routine, _POINTER), *arguments)
+        """One call of the array library: the number of states whose ISTAT was not 1."""
+        function = f"vk38if_{name}_many"
+        status = self._many[function](ctypes.cast(routine, _POINTER), *arguments)
         if status < 0:
-            raise RuntimeError(f"vk38if: {self.arrays_library} refused {name} with status "
+            raise RuntimeError(f"vk38if: {self.arrays_library} refused {function} with status "
                                f"{status}")
+        return status
+
+    def _failed_states(self, failed, routine):
+        return RuntimeError(f"vk38if: {self.arrays_library} counted {failed} failed states of "
+                            f"{routine.__name__}, but one call per state found none")
 
     def _mixture(self, name, routine, t, z):
         """molar_mass (t None), enthalpy or viscosity over the states of t and z."""
@@ -443,38 +543,52 @@ class Library:
         states = z.states() if t is None else _pair(t, z)
         many = z.many or (t is not None and t.many)
         if many and self.array_path == "native":
+            if z.counts is None:  # the converted arrays, to the extension where it is loaded
+                z_value = z.array() if z.many else z.values[0]
+                arguments = (z_value,) if t is None else \
+                    (t.array() if t.many else t.values[0], z_value)
+                result = getattr(self._calls, name)(*arguments)
+                if result is not NotImplemented:
+                    return result
             out = _numpy.empty(states)
             if states > 0:
-                self._mixture_native(name, routine, t, z, states, out)
+                failed = self._mixture_native(name, routine, t, z, out)
+                if failed:  # the first state that failed, one call each
+                    self._mixture_per_state(routine, None if t is None else t.lists(),
+                                            z.lists(), states)
+                    raise self._failed_states(failed, routine)
             return out
         ts = None if t is None else t.lists()
         return _as_result(self._mixture_per_state(routine, ts, z.lists(), states), many)
 
-    def _mixture_native(self, name, routine, t, z, states, out):
+    def _mixture_native(self, name, routine, t, z, out):
         """One call per group of rows with one count: all rows, unless rows named different
-        components."""
+        components. Returns the number of states that failed."""
         zs, ts = z.array(), None if t is None else t.array()
         groups = [(None, zs.shape[1])] if z.counts is None else \
             [(_numpy.flatnonzero(_numpy.asarray(z.counts) == c), c) for c in set(z.counts)]
+        failed = 0
         for rows, count in groups:
             group_z = zs if rows is None else _numpy.ascontiguousarray(zs[rows, :count])
             target = out if rows is None else _numpy.empty(len(rows))
             z_arguments = (group_z.ctypes.data, count if z.many else 0, count)
             if t is None:
-                self._native(name, routine, len(target), *z_arguments, target.ctypes.data)
+                failed += self._native(name, routine, len(target), *z_arguments,
+                                       target.ctypes.data)
             else:
                 group_t = ts if rows is None or not t.many else ts[rows]
-                self._native(name, routine, len(target), group_t.ctypes.data,
-                             1 if t.many else 0, *z_arguments, target.ctypes.data)
+                failed += self._native(name, routine, len(target), group_t.ctypes.data,
+                                       1 if t.many else 0, *z_arguments, target.ctypes.data)
             if rows is not None:
                 out[rows] = target
+        return failed
 
     @staticmethod
     def _mixture_per_state(routine, ts, zs, states):
-        """Calls routine once per state, all in one frame. With a temperature (ts not None),
-        XIN = (T, unused, z(1..4)) and IPXIN = (1, 2, 3); without, XIN = z(1..4) and IPXIN(1)
-        = 1. Many compositions are laid out one after another, six doubles a state, and the
-        positions move from state to state."""
+        """Calls routine once per state, all in one frame, and checks each state's ISTAT. With
+        a temperature (ts not None), XIN = (T, unused, z(1..4)) and IPXIN = (1, 2, 3); without,
+        XIN = z(1..4) and IPXIN(1) = 1. Many compositions are laid out one after another, six
+        doubles a state, and the positions move from state to state."""
         nout = (ctypes.c_int64 * 1)(1)
         ipxin = (ctypes.c_int64 * 3)(1, 2, 3)
         ipyout = (ctypes.c_int64 * 1)(1)
@@ -483,6 +597,7 @@ class Library:
         iin = (ctypes.c_int64 * 1)()
         out = []
         append = out.append
+        # ISTAT is set to 0 before each call, so that a routine that stores nothing fails too.
         if len(zs) == 1:  # one composition: only T changes from state to state
             z = list(zs[0])
             iin[0] = len(z)
@@ -490,11 +605,16 @@ class Library:
             if ts is None:
                 xin[0:len(z)] = z
                 routine(xin, iin, yout, nout, ipxin, ipyout, istat)
+                if istat[0] != 1:
+                    raise RoutineError(routine.__name__, 0, istat[0])
                 return [yout[0]] * states
             xin[2:2 + len(z)] = z
             for t in (ts * states if len(ts) == 1 else ts):
                 xin[0] = t
+                istat[0] = 0
                 routine(xin, iin, yout, nout, ipxin, ipyout, istat)
+                if istat[0] != 1:
+                    raise RoutineError(routine.__name__, len(out), istat[0])
                 append(yout[0])
             return out
         xin = (ctypes.c_double * (6 * states))()
@@ -516,42 +636,59 @@ class Library:
                 ipxin[0] = z_at - t_step
                 ipxin[2] = z_at
                 iin[0] = nc
+                istat[0] = 0
                 routine(xin, iin, yout, nout, ipxin, ipyout, istat)
+                if istat[0] != 1:
+                    raise RoutineError(routine.__name__, len(out), istat[0])
                 append(yout[0])
         elif ts is None:
             for z_at in range(3, 6 * states, 6):
                 ipxin[0] = z_at
+                istat[0] = 0
                 routine(xin, iin, yout, nout, ipxin, ipyout, istat)
+                if istat[0] != 1:
+                    raise RoutineError(routine.__name__, len(out), istat[0])
                 append(yout[0])
         else:
             for t_at in range(1, 6 * states, 6):
                 ipxin[0] = t_at
                 ipxin[2] = t_at + 2
+                istat[0] = 0
                 routine(xin, iin, yout, nout, ipxin, ipyout, istat)
+                if istat[0] != 1:
+                    raise RoutineError(routine.__name__, len(out), istat[0])
                 append(yout[0])
         return out
 
     def molar_mass(self, z):
         """Mean molar mass in g/mol of the mole fractions z (CO2, H2O, N2, O2): the sum of
         z(i) times the molar mass of component i. z is one composition or one per row."""
-        return self._mixture("vk38if_molar_mass_many", self._molar_mass, None,
-                             _argument(z, _Z))
+        result = self._calls.molar_mass(z)
+        if result is NotImplemented:  # a form that only the Python code reads
+            result = self._mixture("molar_mass", self._molar_mass, None, _argument(z, _Z))
+        return result
 
     def enthalpy(self, T, z):
         """Molar enthalpy in kJ/mol relative to 273.15 K, at T in K, of the mole fractions z
         (CO2, H2O, N2, O2): the sum of z(i) * (T - 273.15 K) * Cp_i(T), Cp_i the cubic heat
         capacity of component i at T, times 0.001. T a number or 1-D; z one composition or
         one per row."""
-        return self._mixture("vk38if_enthalpy_many", self._enthalpy, _argument(T, _T),
-                             _argument(z, _Z))
+        result = self._calls.enthalpy(T, z)
+        if result is NotImplemented:
+            result = self._mixture("enthalpy", self._enthalpy, _argument(T, _T),
+                                   _argument(z, _Z))
+        return result
 
     def viscosity(self, T, z):
         """Mixture viscosity in Pa s at T in K, of the mole fractions z (CO2, H2O, N2, O2):
         the z-weighted sum of the component viscosities, log10(mu_i / mPa s) =
         VISA_i * (1/T - 1/VISB_i), times 0.001. It falls as T rises; there is no pressure
         input. T a number or 1-D; z one composition or one per row."""
-        return self._mixture("vk38if_viscosity_many", self._viscosity, _argument(T, _T),
-                             _argument(z, _Z))
+        result = self._calls.viscosity(T, z)
+        if result is NotImplemented:
+            result = self._mixture("viscosity", self._viscosity, _argument(T, _T),
+                                   _argument(z, _Z))
+        return result
 
     def inverse_loading(self, w, params, nout=None):
         """Gas-side values in equilibrium with the adsorbed loadings w (CO2, H2O, N2, O2: 2 to
@@ -566,6 +703,9 @@ class Library:
         values, none for nout <= 0: for one state, one row of values; for rows of w, one row
         per state; numpy arrays (1-D and 2-D) when numpy is installed, lists otherwise.
         """
+        result = self._calls.inverse_loading(w, params, nout)
+        if result is not NotImplemented:
+            return result
         w = _argument(w, _W)
         p = _argument(params, _P)
         fewest = w.width() if w.counts is None else min(w.counts)
@@ -581,12 +721,20 @@ class Library:
             raise ValueError(f"nout {nout} reads {needed} loadings, but w holds {fewest}")
         states = w.states()
         if w.many and self.array_path == "native":
+            ws, ps = w.array(), p.array()
+            result = self._calls.inverse_loading(ws, p.values[0], nout)
+            if result is not NotImplemented:
+                return result
             out = _numpy.empty((states, written))
-            if states > 0 and written > 0:
-                ws, ps = w.array(), p.array()
-                self._native("vk38if_inverse_loading_many", self._inverse_loading, states,
-                             ws.ctypes.data, ws.shape[1], ws.shape[1], ps.ctypes.data, nout,
-                             out.ctypes.data, written)
+            # Every state is evaluated, so that its ISTAT is seen, even when nout asks for
+            # nothing.
+            if states > 0:
+                failed = self._native("inverse_loading", self._inverse_loading, states,
+                                      ws.ctypes.data, ws.shape[1], ws.shape[1], ps.ctypes.data,
+                                      nout, out.ctypes.data, written)
+                if failed:
+                    self._inverse_loading_per_state(w.lists(), p.lists()[0], nout, written)
+                    raise self._failed_states(failed, self._inverse_loading)
             return out
         rows = self._inverse_loading_per_state(w.lists(), p.lists()[0], nout, written)
         if _numpy is not None:
@@ -612,6 +760,9 @@ class Library:
         for at in range(1, 4 * states, 4):
             ipxin[2] = at + 4
             ipyout[0] = at
+            istat[0] = 0  # so that a routine that stores nothing fails too
             routine(xin, iin, yout, count, ipxin, ipyout, istat, None, None, None, None)
+            if istat[0] != 1:
+                raise RoutineError(routine.__name__, at // 4, istat[0])
         flat = list(yout)
         return [flat[at:at + written] for at in range(0, 4 * states, 4)]

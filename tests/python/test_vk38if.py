@@ -5,12 +5,14 @@ environment variable VK38IF_TEST_LIBRARY."""
 import itertools
 import math
 import os
+import pickle
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 import unittest.mock
 
@@ -171,6 +173,19 @@ class Binding(unittest.TestCase):
     def test_version_and_repr(self):
         self.assertEqual(os.environ["VK38IF_TEST_VERSION"], vk38if.__version__)
         self.assertEqual(f"vk38if.Library({os.path.abspath(LIBRARY)!r})", repr(self.lib))
+
+    def test_the_binding_is_the_one_asked_for(self):
+        self.assertEqual(os.environ.get("VK38IF_PYTHON_PATH", "ctypes"), self.lib.binding)
+
+    def test_a_library_pickles_as_the_way_it_was_loaded(self):
+        """Loaded again once per process where it is unpickled (a worker), by the same path."""
+        copy = pickle.loads(pickle.dumps(self.lib))
+        self.assertEqual((self.lib.path, self.lib.array_path), (copy.path, copy.array_path))
+        self.assertIs(copy, pickle.loads(pickle.dumps(self.lib)))
+        viscosity = pickle.loads(pickle.dumps(self.lib.viscosity))
+        self.assertSameResult(0.00021710650257328827, viscosity(300, [0.25] * 4))
+        self.assertEqual("per-state",
+                         pickle.loads(pickle.dumps(vk38if.load(LIBRARY, arrays=False))).array_path)
 
     def test_wrong_kind_raises_type_error_wrong_value_value_error(self):
         lib = self.lib
@@ -362,6 +377,30 @@ class Arrays(unittest.TestCase):
             thread.join()
         for k in range(4):
             self.assertEqual(bit_patterns(alone[k]), bit_patterns(results[k]))
+
+    def test_another_thread_runs_during_a_long_array_call(self):
+        """The GIL is released for the array call: the main thread keeps running while the
+        call is in progress, for most of its duration (were it held, the main thread could run
+        at most until the call began)."""
+        temperatures = numpy.linspace(250.0, 900.0, 3_000_000)
+        started, times = threading.Event(), {}
+
+        def call():
+            started.set()
+            times["start"] = time.perf_counter()
+            self.lib.viscosity(temperatures, FLUE_GAS)
+            times["end"] = time.perf_counter()
+
+        worker = threading.Thread(target=call)
+        worker.start()
+        started.wait()
+        stamps = []
+        while worker.is_alive():
+            stamps.append(time.perf_counter())
+        worker.join()
+        during = [t for t in stamps if times["start"] < t < times["end"]]
+        self.assertTrue(during, "the main thread did not run during the array call")
+        self.assertGreater(during[-1] - during[0], 0.5 * (times["end"] - times["start"]))
 
     def test_layouts_and_values_that_are_taken_as_they_are(self):
         """Non-contiguous, Fortran-ordered, big-endian and integer arrays are converted once;

@@ -1,16 +1,18 @@
 """Checks the wheel that the `wheel` target built.
 
-  wheel_check.py contents WHEEL INSTALLED_LIBRARY INSTALLED_ARRAYS PLATFORM VERSION POW10
+  wheel_check.py contents WHEEL INSTALLED_LIBRARY INSTALLED_ARRAYS TAG VERSION POW10
       the wheel holds the package with the libraries inside it, byte for byte the stripped
       ones that `cmake --install` lays out (and the archives carry), the facts of the build
-      (vk38if/_build.py: VERSION, POW10) and nothing else of note, and is tagged
-      py3-none-PLATFORM with version VERSION;
+      (vk38if/_build.py: VERSION, POW10), the extension module where TAG is cp311-abi3-...
+      (and then requires Python 3.11) and nothing else of note, and is tagged TAG
+      (py3-none-<platform> or cp311-abi3-<platform>) with version VERSION;
   wheel_check.py venv WHEEL WORK_DIR POW10
       installed into a fresh virtual environment (no index, no site packages), `vk38if.load()`
       with no path works: the command a user runs first prints the viscosities of the
       reference model, and the same bits as one call per state; the array calls of every
       routine give the bits of the scalar calls, through the array library in the wheel; the
-      library object names its 10^x, POW10.
+      library object names its 10^x, POW10. Where the wheel carries the extension module, the
+      array calls run through it and again through ctypes (VK38IF_PYTHON_PATH=ctypes).
 """
 
 import ast
@@ -49,7 +51,7 @@ same = {
     "inverse_loading": bits(lib.inverse_loading(w, P)) ==
                        bits([lib.inverse_loading(r, P) for r in w.tolist()]),
 }
-print([same, lib.array_path, lib.pow10, vk38if.__version__, vk38if.__file__])
+print([same, lib.array_path, lib.pow10, vk38if.__version__, vk38if.__file__, lib.binding])
 """
 
 
@@ -61,25 +63,31 @@ def bits(x):
     return struct.pack(">d", x).hex()
 
 
-def contents(wheel, library, arrays, platform, version, pow10):
-    windows = platform.startswith("win")
+def contents(wheel, library, arrays, tag, version, pow10):
+    windows = tag.endswith("win_amd64")
+    extension = tag.startswith("cp311-abi3-")
     library_file = "vk38if.dll" if windows else "libvk38if.so.1"
     arrays_file = "vk38if_arrays.dll" if windows else "libvk38if_arrays.so.1"
     info = f"vk38if-{version}.dist-info"
     expected = {"vk38if/__init__.py", "vk38if/_build.py", f"vk38if/{library_file}",
                 f"vk38if/{arrays_file}", f"{info}/METADATA", f"{info}/WHEEL", f"{info}/RECORD",
-                f"{info}/top_level.txt", f"{info}/LICENSE"}
+                f"{info}/top_level.txt", f"{info}/LICENSE"} | \
+        ({"vk38if/_native.pyd" if windows else "vk38if/_native.abi3.so"} if extension else set())
     with zipfile.ZipFile(wheel) as archive:
         names = set(archive.namelist())
         if names != expected:
             fail(f"{wheel}: missing {sorted(expected - names)}, not expected "
                  f"{sorted(names - expected)}")
         tags = archive.read(f"{info}/WHEEL").decode().splitlines()
-        for line in (f"Tag: py3-none-{platform}", "Root-Is-Purelib: false"):
+        for line in (f"Tag: {tag}", "Root-Is-Purelib: false"):
             if line not in tags:
                 fail(f"{wheel}: WHEEL lacks '{line}': {tags}")
-        if f"Version: {version}" not in archive.read(f"{info}/METADATA").decode().splitlines():
+        metadata = archive.read(f"{info}/METADATA").decode().splitlines()
+        if f"Version: {version}" not in metadata:
             fail(f"{wheel}: METADATA does not give version {version}")
+        requires = "Requires-Python: >=3.11" if extension else "Requires-Python: >=3.9"
+        if requires not in metadata:
+            fail(f"{wheel}: METADATA lacks '{requires}'")
         build = archive.read("vk38if/_build.py").decode()
         for line in (f'VERSION = "{version}"', f'POW10 = "{pow10}"'):
             if line not in build.splitlines():
@@ -117,15 +125,23 @@ def in_venv(wheel, work_dir, pow10):
     # numpy from where this checker's own interpreter has it; vk38if from the environment.
     import numpy
     with_numpy = dict(environment, PYTHONPATH=os.path.dirname(os.path.dirname(numpy.__file__)))
-    same, array_path, lib_pow10, version, where = run(ARRAY_CALLS, with_numpy)
-    if not where.startswith(os.path.abspath(env_dir)):
-        fail(f"the array calls ran vk38if from {where}, not from {env_dir}")
-    if not all(same.values()) or array_path != "native" or lib_pow10 != pow10:
-        fail(f"array calls give the scalar calls' bits: {same}; array_path {array_path!r}, "
-             f"want 'native'; pow10 {lib_pow10!r}, want {pow10!r}")
+    import glob
+    extension = bool(glob.glob(os.path.join(env_dir, "lib", "python3*", "site-packages",
+                                            "vk38if", "_native.abi3.so")))
+    bindings = ["extension", "ctypes"] if extension else ["ctypes"]
+    for binding in bindings:
+        same, array_path, lib_pow10, version, where, used = run(
+            ARRAY_CALLS, dict(with_numpy, VK38IF_PYTHON_PATH=binding))
+        if not where.startswith(os.path.abspath(env_dir)):
+            fail(f"the array calls ran vk38if from {where}, not from {env_dir}")
+        if not all(same.values()) or array_path != "native" or lib_pow10 != pow10 or \
+                used != binding:
+            fail(f"array calls give the scalar calls' bits: {same}; array_path {array_path!r}, "
+                 f"want 'native'; pow10 {lib_pow10!r}, want {pow10!r}; binding {used!r}, "
+                 f"want {binding!r}")
     print(f"wheel_check: installed in {env_dir}, vk38if.load() gives {printed}; vk38if "
           f"{version}: array calls through the wheel's array library give the scalar calls' "
-          f"bits; 10^x {lib_pow10}")
+          f"bits ({' and '.join(bindings)}); 10^x {lib_pow10}")
 
 
 if __name__ == "__main__":
