@@ -59,13 +59,14 @@
 // the double path, 2^-69.45 y and 2^57.52 units for the integer path; it evaluates y at row 127
 // and u = 2^64 - 1 exactly and requires y < 2 there. tools/exp10 measures the largest error
 // against a 320-bit oracle.
+#include "../props/fp_rules.h"
+
 #include "exp10.h"
 
 #include <cstdint>
 
 #include "exp10_paths.h"
 #include "exp10_tables.h"
-#include "../props/fp_rules.h"
 #include "../props/portability.h"
 
 namespace vk38if::props {
@@ -500,10 +501,15 @@ PathValue integer_path(double x) {
   return {hi, lo, v.e, v.decided, v.result};
 }
 
-VK38IF_COLD double accurate_path(double x, int *levels) {
+}  // namespace detail
+
+namespace {
+
+// The accurate path from its level first_limbs on (4, 8, 16 or 32 limbs of 64 bits).
+VK38IF_ALWAYS_INLINE double accurate_path_from_limbs(double x, int first_limbs, int *levels) {
   double result = 0.0;
   int tried = 0;
-  for (int n = 4; n <= kMaxLimbs; n *= 2) {
+  for (int n = first_limbs; n <= kMaxLimbs; n *= 2) {
     ++tried;
     if (accurate_attempt(x, n, &result)) {
       break;
@@ -514,6 +520,21 @@ VK38IF_COLD double accurate_path(double x, int *levels) {
   *levels = tried;
   return result;
 }
+
+}  // namespace
+
+namespace detail {
+
+VK38IF_COLD double accurate_path(double x, int *levels) {
+  return accurate_path_from_limbs(x, 4, levels);
+}
+
+#if defined(VK38IF_EXP10_LEVEL_ENTRY)
+// Compiled only into the tests' and tools' copy of exp10: no input reaches the deeper levels.
+double accurate_path_from_level(double x, int first_level, int *levels) {
+  return accurate_path_from_limbs(x, 4 << first_level, levels);
+}
+#endif
 
 }  // namespace detail
 
