@@ -75,6 +75,16 @@ function(vk38if_host_library target)
     endif()
     target_link_options(${target} PRIVATE
       -Wl,--no-insert-timestamp -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat)
+    # The version resource read-only: GNU ld (BFD) writes a section named .rsrc readable and
+    # writable, whatever its input sections say, and no linker option changes that. LLVM's
+    # objcopy sets the flags as given and stamps no time (the PE checksum becomes 0, which
+    # Windows does not check for a DLL).
+    find_program(VK38IF_LLVM_OBJCOPY NAMES llvm-objcopy llvm-objcopy-14
+                 HINTS /usr/lib/llvm-14/bin REQUIRED)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${VK38IF_LLVM_OBJCOPY} --set-section-flags .rsrc=alloc,load,readonly,data
+              $<TARGET_FILE:${target}>
+      VERBATIM)
   else()
     if(NOT ARG_WITH_START_UP_CODE)
       target_link_options(${target} PRIVATE -nostartfiles)
@@ -103,7 +113,16 @@ function(vk38if_msvc_host_library target)
   target_compile_options(${target} PRIVATE /EHs-c- /GR- /GS- /Zl /Z7)
   target_compile_options(${target} PRIVATE
     $<$<CXX_COMPILER_ID:Clang>:/clang:-fno-vectorize /clang:-fno-slp-vectorize
-      /clang:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. /clang:-ffile-prefix-map=${PROJECT_BINARY_DIR}=build>)
+      /clang:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>)
+  # clang-cl records its command line in the objects' debug information, which the PDB keeps:
+  # the compiler runs with the build folder's paths relative (cmake/build-relative-compile.cmake)
+  # and its compilation folder ".", so that no path of this build folder is recorded.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE
+      /clang:-fdebug-compilation-dir=. /clang:-fcoverage-compilation-dir=.)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-DBUILD_DIR=${PROJECT_BINARY_DIR};-P;${PROJECT_SOURCE_DIR}/cmake/build-relative-compile.cmake;--")
+  endif()
   target_sources(${target} PRIVATE ${frame}/dll_entry.cpp ${frame}/msvc_support.cpp)
   set_source_files_properties(${frame}/msvc_support.cpp TARGET_DIRECTORY ${target} PROPERTIES
     SKIP_UNITY_BUILD_INCLUSION ON
@@ -126,5 +145,5 @@ function(vk38if_msvc_host_library target)
   target_link_libraries(${target} PRIVATE ${pow_library})
   target_link_options(${target} PRIVATE /NODEFAULTLIB /ENTRY:vk38if_dll_entry
     /DYNAMICBASE /HIGHENTROPYVA /NXCOMPAT /DEBUG /OPT:REF /OPT:ICF /INCREMENTAL:NO /MANIFEST:NO
-    /PDBALTPATH:%_PDB% $<$<CXX_COMPILER_ID:Clang>:/Brepro>)
+    /PDBALTPATH:%_PDB% $<$<CXX_COMPILER_ID:Clang>:/Brepro /PDBSOURCEPATH:C:/vk38if>)
 endfunction()

@@ -31,6 +31,9 @@ find_program(VK38IF_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 HINTS /usr/l
 # (VK38IF_EXPORT_DLLTOOL_NAME empty; src/CMakeLists.txt).
 if(VK38IF_EXPORT_DLLTOOL_NAME)
   find_program(VK38IF_EXPORT_DLLTOOL NAMES ${VK38IF_EXPORT_DLLTOOL_NAME} REQUIRED)
+  # The assembler that dlltool runs for it, through cmake/dlltool-assembler.cmake, which writes
+  # 0 for the export directory's time stamp.
+  find_program(VK38IF_EXPORT_ASSEMBLER NAMES x86_64-w64-mingw32-as REQUIRED)
 endif()
 
 set(CMAKE_C_COMPILER ${VK38IF_CLANG_CL})

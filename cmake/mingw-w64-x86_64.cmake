@@ -9,6 +9,10 @@ set(CMAKE_C_COMPILER ${VK38IF_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${VK38IF_MINGW_PREFIX}-g++-posix)
 set(CMAKE_Fortran_COMPILER ${VK38IF_MINGW_PREFIX}-gfortran-posix)
 set(CMAKE_RC_COMPILER ${VK38IF_MINGW_PREFIX}-windres)
+# LLVM's strip for the install, the archives and the wheel: binutils' strip writes every PE
+# section named .rsrc writable (and stamps the time), so the read-only resources of the DLLs
+# (cmake/Vk38ifLibraryOptions.cmake) would not survive it.
+find_program(CMAKE_STRIP NAMES llvm-strip llvm-strip-14 HINTS /usr/lib/llvm-14/bin REQUIRED)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${VK38IF_MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -10,6 +10,10 @@
  * Last, many states in one call: the array library beside the library (vk38if_arrays), given
  * the viscosity routine found here, evaluates three temperatures in one native loop.
  *
+ * Each routine's status word ISTAT is checked after its call: vk38if's routines store 1; a
+ * library that stores anything else (or nothing) gets one line on stderr naming the routine
+ * and the status, its result is not printed, and the exit status is 3.
+ *
  * A path is made a full path before it is loaded. On Windows paths are UTF-16 from the
  * command line (wmain) to LoadLibraryExW, so that a folder of any name works. When the library
  * does not load, one line on stderr names the path in UTF-8 and the system's reason. The build
@@ -31,7 +35,8 @@ static const char usage[] =
     "Loads the vk38if library (by default the one beside this program), calls its four\n"
     "routines for a flue gas at 500 K as a process-modelling host does, and prints the\n"
     "results. Exit status 0 on success, 1 when the library does not load or lacks a\n"
-    "routine, 2 for a mistake in the command line.\n";
+    "routine, 2 for a mistake in the command line, 3 when a routine reports a status\n"
+    "other than 1.\n";
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -146,6 +151,14 @@ static const char *load_error(const char *path, char *buf, int size) {
 }
 #endif
 
+/* Whether a routine's call succeeded: ISTAT is 1. Otherwise one line on stderr. */
+static int reported_success(const char *routine, int64_t istat) {
+  if (istat == 1) return 1;
+  fprintf(stderr, "host: %s reported ISTAT %lld, not 1: its result is not used\n", routine,
+          (long long)istat);
+  return 0;
+}
+
 #if defined(_WIN32)
 int wmain(int argc, wchar_t **argv)
 #else
@@ -204,18 +217,33 @@ int main(int argc, char **argv)
   const int64_t ipyout[] = {1};      /* the result goes to YOUT(1) */
   const int64_t nout = 1;            /* read only by the inverse-loading routine */
   double yout[4];
-  int64_t istat = 0;
+  int64_t istat = 0; /* set to 0 before each call, so that a routine that stores none shows */
+  int failed = 0;
 
   /* The molar mass takes one real input, z: its start position is XIN(3). */
   const int64_t ipxin_z[] = {3};
   molar_mass(xin, iin, yout, &nout, ipxin_z, ipyout, &istat);
-  printf("mean molar mass    %.17g g/mol\n", yout[0]);
+  if (reported_success("VK38IF_PUAVMOLW", istat)) {
+    printf("mean molar mass    %.17g g/mol\n", yout[0]);
+  } else {
+    failed = 1;
+  }
 
+  istat = 0;
   enthalpy(xin, iin, yout, &nout, ipxin, ipyout, &istat);
-  printf("molar enthalpy     %.17g kJ/mol (relative to 273.15 K)\n", yout[0]);
+  if (reported_success("VK38IF_PUGENTHM", istat)) {
+    printf("molar enthalpy     %.17g kJ/mol (relative to 273.15 K)\n", yout[0]);
+  } else {
+    failed = 1;
+  }
 
+  istat = 0;
   viscosity(xin, iin, yout, &nout, ipxin, ipyout, &istat);
-  printf("viscosity          %.17g Pa s\n", yout[0]);
+  if (reported_success("VK38IF_PUGVISC", istat)) {
+    printf("viscosity          %.17g Pa s\n", yout[0]);
+  } else {
+    failed = 1;
+  }
 
   /* Inverse loading: five real inputs, of which 3 (loadings w(1..4)) and 4 (the parameter
    * array P, column by column, leading dimension IIN(2)) are read. Column c of P holds
@@ -226,9 +254,14 @@ int main(int argc, char **argv)
   const int64_t ipxin_w[] = {1, 1, 1, 5, 1};    /* entries 1, 2 and 5 are never used */
   const int64_t iin_w[] = {0, 2, 0};            /* IIN(2) = 2: leading dimension of P */
   const int64_t nout_w = 4;                     /* all four outputs */
+  istat = 0;
   inverse_loading(xin_w, iin_w, yout, &nout_w, ipxin_w, ipyout, &istat, NULL, NULL, NULL, NULL);
-  printf("inverse loading    %.17g %.17g %.17g %.17g\n", yout[0], yout[1], yout[2], yout[3]);
-  printf("status             %lld\n", (long long)istat);
+  if (reported_success("VK38IF_PUGISOW", istat)) {
+    printf("inverse loading    %.17g %.17g %.17g %.17g\n", yout[0], yout[1], yout[2], yout[3]);
+    printf("status             %lld\n", (long long)istat);
+  } else {
+    failed = 1;
+  }
 
   /* Many states in one call: the array library, beside the library loaded above, calls its
    * viscosity routine once per state, here the flue gas at three temperatures (a z stride of
@@ -252,15 +285,21 @@ int main(int argc, char **argv)
       memcpy(&viscosity_many, &p, sizeof p);
       const double temperatures[3] = {400.0, 500.0, 600.0};
       double many[3];
-      if (viscosity_many &&
-          viscosity_many(viscosity, 3, temperatures, 1, xin + 2, 0, 4, many) == 0) {
+      /* The number of states whose ISTAT was not 1, or a negative status for a refusal. */
+      const int64_t bad = viscosity_many
+          ? viscosity_many(viscosity, 3, temperatures, 1, xin + 2, 0, 4, many) : -1;
+      if (bad == 0) {
         printf("viscosity at 400, 500, 600 K  %.17g %.17g %.17g Pa s\n", many[0], many[1],
                many[2]);
+      } else if (bad > 0) {
+        fprintf(stderr, "host: VK38IF_PUGVISC reported an ISTAT other than 1 for %lld of 3 "
+                        "states in one array call\n", (long long)bad);
+        failed = 1;
       }
       close_library(arrays);
     }
   }
 
   close_library(lib);
-  return 0;
+  return failed ? 3 : 0;
 }

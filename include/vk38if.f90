@@ -73,7 +73,8 @@ module vk38if
   ! onwards, nc mole fractions (a stride of 0: the same for every state), and writes out(1 + k).
   ! Returns the number of states whose ISTAT was not 1, or a negative status when it refused
   ! the call (-1 a null argument, -2 n < 0, -3 a negative stride, -5 a size past an offset's
-  ! range), having written nothing. The other array calls are declared in vk38if_arrays.h.
+  ! range, -6 out overlapping T or z), having written nothing. The other array calls are
+  ! declared in vk38if_arrays.h.
   interface
     integer(c_int64_t) function vk38if_viscosity_many(routine, n, t, t_stride, z, z_stride, &
                                                       nc, out) bind(C, name="vk38if_viscosity_many")

@@ -20,7 +20,23 @@
  *
  * Return value: the number of states whose ISTAT was not 1 after the call (0 from vk38if, whose
  * routines store 1 on every call), or, before any state is evaluated and with nothing written,
- * one of the negative VK38IF_ARRAYS_* statuses below. n = 0 evaluates nothing and returns 0.
+ * one of the negative VK38IF_ARRAYS_* statuses below. The checks are made in this order, and
+ * the first that applies decides:
+ *   1. a NULL routine or array                          VK38IF_ARRAYS_NULL_POINTER (-1)
+ *   2. n < 0                                            VK38IF_ARRAYS_NEGATIVE_COUNT (-2)
+ *   3. a negative stride, or out_stride < min(nout, 4)  VK38IF_ARRAYS_BAD_STRIDE (-3)
+ *   4. too few loadings for nout (inverse loading)      VK38IF_ARRAYS_TOO_FEW_LOADINGS (-4)
+ *   5. n = 0: nothing is evaluated                      0
+ *   6. an element's index past an offset's range        VK38IF_ARRAYS_TOO_LARGE (-5)
+ *   7. the output's elements overlap an input's         VK38IF_ARRAYS_OVERLAP (-6)
+ * Overlap is judged by span: the bytes from an array's first element read or written to its
+ * last (t, z, w and out with their strides, p's four elements; an input not read, such as z for
+ * nc <= 0, or an output not written, for nout <= 0, has none), so in-place evaluation, or an
+ * output interleaved with an input, is refused.
+ *
+ * Whichever of the four routines is handed to whichever call, it reads and writes only the
+ * call's own frame on the stack and the documented elements of out: the result is then
+ * meaningless, but nothing else is touched.
  */
 #ifndef VK38IF_ARRAYS_H
 #define VK38IF_ARRAYS_H
@@ -45,6 +61,7 @@
 #define VK38IF_ARRAYS_BAD_STRIDE (-3)       /* a stride < 0, or out_stride < min(nout, 4) */
 #define VK38IF_ARRAYS_TOO_FEW_LOADINGS (-4) /* nout reads more loadings than nw per state */
 #define VK38IF_ARRAYS_TOO_LARGE (-5)        /* the last element's index overflows an offset */
+#define VK38IF_ARRAYS_OVERLAP (-6)          /* the output overlaps an input */
 
 #ifdef __cplusplus
 extern "C" {

@@ -314,12 +314,240 @@ TEST_F(Arrays, RefuseWhatTheyCannotEvaluateAndTouchNothing) {
        [](const Libraries &l, double *x, vk38if_routine7, vk38if_routine11 r) {
          return l.inverse_loading_many(r, kHuge, x, 0, 4, x, 4, x, 4);
        }},
+      // The documented order, one row per pair of neighbours in it: the earlier check decides.
+      {"NULL and n < 0", VK38IF_ARRAYS_NULL_POINTER,
+       [](const Libraries &l, double *x, vk38if_routine7 r, vk38if_routine11) {
+         return l.enthalpy_many(r, -1, x, 1, nullptr, 4, 4, x);
+       }},
+      {"NULL w and n < 0", VK38IF_ARRAYS_NULL_POINTER,
+       [](const Libraries &l, double *x, vk38if_routine7, vk38if_routine11 r) {
+         return l.inverse_loading_many(r, -1, nullptr, 4, 4, x, 4, x, 4);
+       }},
+      {"n < 0 and a negative stride", VK38IF_ARRAYS_NEGATIVE_COUNT,
+       [](const Libraries &l, double *x, vk38if_routine7 r, vk38if_routine11) {
+         return l.molar_mass_many(r, -1, x, -4, 4, x);
+       }},
+      {"n < 0 and too few loadings", VK38IF_ARRAYS_NEGATIVE_COUNT,
+       [](const Libraries &l, double *x, vk38if_routine7, vk38if_routine11 r) {
+         return l.inverse_loading_many(r, -1, x, 1, 1, x, 1, x, 1);
+       }},
+      {"output rows overlap and too few loadings", VK38IF_ARRAYS_BAD_STRIDE,
+       [](const Libraries &l, double *x, vk38if_routine7, vk38if_routine11 r) {
+         return l.inverse_loading_many(r, 3, x, 1, 1, x, 3, x, 2);
+       }},
+      {"n = 0 and too few loadings", VK38IF_ARRAYS_TOO_FEW_LOADINGS,
+       [](const Libraries &l, double *x, vk38if_routine7, vk38if_routine11 r) {
+         return l.inverse_loading_many(r, 0, x, 2, 1, x, 1, x, 1);
+       }},
+      {"n = 0 and a negative stride", VK38IF_ARRAYS_BAD_STRIDE,
+       [](const Libraries &l, double *x, vk38if_routine7 r, vk38if_routine11) {
+         return l.viscosity_many(r, 0, x, 1, x, -4, 4, x);
+       }},
+      {"too large and the output over the input", VK38IF_ARRAYS_TOO_LARGE,
+       [](const Libraries &l, double *x, vk38if_routine7 r, vk38if_routine11) {
+         return l.enthalpy_many(r, INT64_MAX, x, 0, x + 8, 0, 4, x);
+       }},
+      // The output over an input: refused whatever the strides.
+      {"out over T, T stride 0", VK38IF_ARRAYS_OVERLAP,
+       [](const Libraries &l, double *x, vk38if_routine7 r, vk38if_routine11) {
+         return l.enthalpy_many(r, 3, x, 0, x + 8, 0, 4, x);
+       }},
+      {"out over the last T", VK38IF_ARRAYS_OVERLAP,
+       [](const Libraries &l, double *x, vk38if_routine7 r, vk38if_routine11) {
+         return l.viscosity_many(r, 3, x, 1, x + 8, 0, 4, x + 2);
+       }},
+      {"out between the Ts", VK38IF_ARRAYS_OVERLAP,
+       [](const Libraries &l, double *x, vk38if_routine7 r, vk38if_routine11) {
+         return l.viscosity_many(r, 3, x, 2, x + 8, 0, 4, x + 1);
+       }},
+      {"T over the last output", VK38IF_ARRAYS_OVERLAP,
+       [](const Libraries &l, double *x, vk38if_routine7 r, vk38if_routine11) {
+         return l.enthalpy_many(r, 3, x + 2, 1, x + 8, 0, 4, x);
+       }},
+      {"out over z's last element", VK38IF_ARRAYS_OVERLAP,
+       [](const Libraries &l, double *x, vk38if_routine7 r, vk38if_routine11) {
+         return l.molar_mass_many(r, 2, x, 4, 3, x + 6);
+       }},
+      {"out over w's last loading read", VK38IF_ARRAYS_OVERLAP,
+       [](const Libraries &l, double *x, vk38if_routine7, vk38if_routine11 r) {
+         return l.inverse_loading_many(r, 2, x, 4, 4, x + 16, 3, x + 6, 3);
+       }},
+      {"out over P's last element", VK38IF_ARRAYS_OVERLAP,
+       [](const Libraries &l, double *x, vk38if_routine7, vk38if_routine11 r) {
+         return l.inverse_loading_many(r, 2, x, 4, 4, x + 16, 1, x + 19, 1);
+       }},
+      {"out over P only on the last row", VK38IF_ARRAYS_OVERLAP,
+       [](const Libraries &l, double *x, vk38if_routine7, vk38if_routine11 r) {
+         return l.inverse_loading_many(r, 3, x, 0, 4, x + 16, 2, x + 8, 4);
+       }},
   };
   for (const Case &c : cases) {
     std::int64_t status = 9;
     const Fault fault = run_guarded([&] { status = c.call(lib, a, visc, isow); });
     EXPECT_FALSE(fault.happened) << c.what << ": " << fault_text(fault);
     EXPECT_EQ(c.expected, status) << c.what;
+  }
+}
+
+// Outputs beside their inputs, sharing no element: evaluated. With one more element each,
+// the rows above are refused.
+TEST_F(Arrays, OutputBesideAnInputIsEvaluated) {
+  double x[32];
+  for (int i = 0; i < 32; ++i) x[i] = 300.0 + i;
+  const double p[4] = {3.0, 1.0, 4.0, 2.0};
+  EXPECT_EQ(0, lib.enthalpy_many(lib.routines.enthalpy, 3, x, 1, x + 8, 0, 4, x + 3));
+  EXPECT_EQ(0, lib.viscosity_many(lib.routines.viscosity, 3, x + 3, 1, x + 8, 0, 4, x));
+  EXPECT_EQ(0, lib.molar_mass_many(lib.routines.molar_mass, 2, x, 4, 3, x + 7));
+  EXPECT_EQ(0, lib.molar_mass_many(lib.routines.molar_mass, 2, x + 2, 4, 3, x));
+  EXPECT_EQ(0, lib.inverse_loading_many(lib.routines.inverse_loading, 2, x, 4, 3, p, 3,
+                                        x + 7, 3));
+  EXPECT_EQ(0, lib.inverse_loading_many(lib.routines.inverse_loading, 2, x + 6, 4, 4, p, 3,
+                                        x, 3));
+  // No output per state writes nothing, so nothing overlaps.
+  EXPECT_EQ(0, lib.inverse_loading_many(lib.routines.inverse_loading, 2, x, 4, 4, p, 0, x, 0));
+}
+
+// Routines that are not vk38if's: they store a given status per call and record what they
+// were handed, so that a test sees the counting of ISTAT and the positions and counts passed.
+struct StubCall {
+  std::int64_t count;  // IIN(1)
+  std::int64_t output_position;
+  std::int64_t nout;
+};
+struct StubRecord {
+  const std::int64_t *statuses = nullptr;  // stored in ISTAT, one per call
+  std::int64_t calls = 0;
+  StubCall seen[8] = {};
+};
+StubRecord stub;
+
+void stub_routine7(const double *, const std::int64_t *iin, double *, const std::int64_t *nout,
+                   const std::int64_t *, const std::int64_t *ipyout, std::int64_t *istat) {
+  if (stub.calls < 8) stub.seen[stub.calls] = {iin[0], ipyout[0], *nout};
+  *istat = stub.statuses ? stub.statuses[stub.calls] : 1;
+  ++stub.calls;
+}
+
+void stub_routine11(const double *xin, const std::int64_t *iin, double *yout,
+                    const std::int64_t *nout, const std::int64_t *ipxin,
+                    const std::int64_t *ipyout, std::int64_t *istat, const void *, const void *,
+                    const void *, const void *) {
+  stub_routine7(xin, iin, yout, nout, ipxin, ipyout, istat);
+}
+
+void reset_stub(const std::int64_t *statuses) { stub = StubRecord{statuses}; }
+
+TEST_F(Arrays, CountTheStatesWhoseStatusIsNotOne) {
+  const std::int64_t statuses[6] = {1, 0, 2, 1, -1, 1};
+  double in[32] = {}, out[24] = {};
+  const double p[4] = {3.0, 1.0, 4.0, 2.0};
+  for (const std::int64_t *given : {statuses, statuses + 1}) {
+    const std::int64_t expected = 3;  // 0, 2 and -1, in either window of five
+    reset_stub(given);
+    EXPECT_EQ(expected, lib.molar_mass_many(stub_routine7, 5, in, 4, 4, out));
+    reset_stub(given);
+    EXPECT_EQ(expected, lib.enthalpy_many(stub_routine7, 5, in, 1, in + 8, 0, 4, out));
+    reset_stub(given);
+    EXPECT_EQ(expected, lib.viscosity_many(stub_routine7, 5, in, 0, in + 8, 4, 4, out));
+    reset_stub(given);
+    EXPECT_EQ(expected,
+              lib.inverse_loading_many(stub_routine11, 5, in, 4, 4, p, 4, out, 4));
+    EXPECT_EQ(5, stub.calls);
+  }
+  const std::int64_t all_zero[3] = {0, 0, 0}, all_two[3] = {2, 2, 2};
+  for (const std::int64_t *given : {all_zero, all_two}) {
+    reset_stub(given);
+    EXPECT_EQ(3, lib.viscosity_many(stub_routine7, 3, in, 1, in + 8, 4, 4, out));
+    reset_stub(given);
+    EXPECT_EQ(3, lib.inverse_loading_many(stub_routine11, 3, in, 4, 4, p, 2, out, 2));
+  }
+}
+
+// Output positions and counts beyond 32 bits reach the routine whole; the last addressable
+// state is evaluated. The output array is a single element (the stub writes nothing), after
+// the inputs, so that the span of rows above it holds no input.
+TEST_F(Arrays, PositionsAndCountsBeyond32BitsReachTheRoutine) {
+  struct {
+    double w[2];
+    double p[4];
+    double out[1];
+  } a = {{1.0, 1.0}, {3.0, 1.0, 4.0, 2.0}, {0.0}};
+  constexpr std::int64_t kLastAddressableStride = INT64_MAX / 8 - 1;
+  const std::int64_t strides[] = {std::int64_t{1} << 31, std::int64_t{1} << 32,
+                                  kLastAddressableStride};
+  for (std::int64_t stride : strides) {
+    reset_stub(nullptr);
+    EXPECT_EQ(0, lib.inverse_loading_many(stub_routine11, 2, a.w, 0, 2, a.p, 1, a.out, stride))
+        << "stride " << stride;
+    ASSERT_EQ(2, stub.calls);
+    EXPECT_EQ(1, stub.seen[0].output_position);
+    EXPECT_EQ(stride + 1, stub.seen[1].output_position);
+    EXPECT_EQ(1, stub.seen[1].nout);
+  }
+  // One state more, or a stride one more, passes the last element's offset.
+  EXPECT_EQ(VK38IF_ARRAYS_TOO_LARGE,
+            lib.inverse_loading_many(stub_routine11, 2, a.w, 0, 2, a.p, 1, a.out,
+                                     kLastAddressableStride + 1));
+  EXPECT_EQ(VK38IF_ARRAYS_TOO_LARGE,
+            lib.inverse_loading_many(stub_routine11, 3, a.w, 0, 2, a.p, 1, a.out,
+                                     kLastAddressableStride));
+  // The count is handed on as given, and taken as four components when copied.
+  const std::int64_t big_count = (std::int64_t{1} << 32) + 2;
+  reset_stub(nullptr);
+  double z[4] = {0.1, 0.2, 0.3, 0.4}, out = 0.0;
+  EXPECT_EQ(0, lib.molar_mass_many(stub_routine7, 1, z, 4, big_count, &out));
+  EXPECT_EQ(big_count, stub.seen[0].count);
+  EXPECT_EQ(0, lib.molar_mass_many(lib.routines.molar_mass, 1, z, 4, big_count, &out));
+  EXPECT_TRUE(host::same_bits(one_mixture_call(lib.routines.molar_mass, false, 0.0, z, 4), out))
+      << host::describe_mismatch(one_mixture_call(lib.routines.molar_mass, false, 0.0, z, 4),
+                                 out);
+}
+
+// A routine as the other shape of routine, as a caller that mixes them up passes it.
+template <typename To, typename From>
+To routine_as(From routine) {
+  To as{};
+  std::memcpy(&as, &routine, sizeof as);
+  return as;
+}
+
+// Each of vk38if's routines handed to each array call, the wrong ones included: the routine
+// reads only the call's own frame (AddressSanitizer reports a read past it), and writes only
+// out's elements (under guard pages: out's first element starts a page, its last ends one).
+TEST_F(Arrays, AnyRoutineKeepsToTheCallsFrame) {
+  const vk38if_routine7 routines[4] = {
+      lib.routines.molar_mass, lib.routines.enthalpy, lib.routines.viscosity,
+      routine_as<vk38if_routine7>(lib.routines.inverse_loading)};
+  const char *names[4] = {"molar mass", "enthalpy", "viscosity", "inverse loading"};
+  const double p[4] = {3.0, 1.0, 4.0, 2.0};
+  double t[3] = {300.0, 400.0, 500.0}, z[12];
+  for (int i = 0; i < 12; ++i) z[i] = 0.125 * (i % 4 + 1);
+  for (bool flush_after : {true, false}) {
+    for (int r = 0; r < 4; ++r) {
+      SCOPED_TRACE(std::string(names[r]) + (flush_after ? ", out ends at a guard page"
+                                                        : ", out starts after one"));
+      const vk38if_routine7 routine = routines[r];
+      const auto routine11 = routine_as<vk38if_routine11>(routine);
+      for (std::int64_t nout : {0, 1, 4}) {
+        const std::int64_t written = nout < 1 ? 0 : nout;
+        GuardedArray out(written == 0 ? 1 : 3 * written, flush_after, PageAccess::kReadWrite);
+        GuardedArray one(3, flush_after, PageAccess::kReadWrite);
+        ASSERT_TRUE(out.ok() && one.ok());
+        std::int64_t status[4] = {9, 9, 9, 9};
+        // With no output per state, out is left no-access: nothing may be written there.
+        GuardedPages nothing(1);
+        double *no_out = reinterpret_cast<double *>(nothing.page(0));
+        const Fault fault = run_guarded([&] {
+          status[0] = lib.molar_mass_many(routine, 3, z, 4, 4, one.data());
+          status[1] = lib.enthalpy_many(routine, 3, t, 1, z, 4, 4, one.data());
+          status[2] = lib.viscosity_many(routine, 3, t, 1, z, 0, 4, one.data());
+          status[3] = lib.inverse_loading_many(routine11, 3, z, 4, 4, p, nout,
+                                               written == 0 ? no_out : out.data(), written);
+        });
+        ASSERT_FALSE(fault.happened) << "nout " << nout << ": " << fault_text(fault);
+        for (std::int64_t s : status) EXPECT_EQ(0, s) << "nout " << nout;
+      }
+    }
   }
 }
 

@@ -55,6 +55,20 @@ function(pe_data_directory out headers name)
   set(${out} "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}" PARENT_SCOPE)
 endfunction()
 
+# check_read_only_resources(): LIBRARY, a PE image, has a .rsrc section that is not writable,
+# so that a stray write into the version resource faults instead of landing. OBJDUMP as above.
+function(check_read_only_resources)
+  run(sections ${OBJDUMP} -h ${LIBRARY})
+  if(NOT sections MATCHES "\n +[0-9]+ \\.rsrc [^\n]*\n([^\n]*)")
+    fail("no .rsrc section (the version resource)")
+  endif()
+  set(flags "${CMAKE_MATCH_1}")
+  if(NOT flags MATCHES "READONLY")
+    string(STRIP "${flags}" flags)
+    fail(".rsrc is writable: [${flags}]")
+  endif()
+endfunction()
+
 # check_stripped(): LIBRARY has no symbol table and no debug sections. NM and OBJDUMP name the
 # tools of the binary's platform.
 function(check_stripped)

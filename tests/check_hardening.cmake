@@ -1,14 +1,15 @@
-# check_hardening.cmake: the exploit mitigations and the version stamp of the built library.
+# check_hardening.cmake: the exploit mitigations and the version stamp of a built library, or
+# on Linux of the tool.
 #   cmake -DLIBRARY=<file> -DFORMAT=elf -DREADELF=<readelf> -P check_hardening.cmake
 #   cmake -DLIBRARY=<file> -DFORMAT=pe -DOBJDUMP=<objdump> -DWINDRES=<windres> -DVERSION=<x.y.z>
 #         [-DVARIANT=<text>] -P ...
 # ELF: full RELRO (a GNU_RELRO segment and BIND_NOW), a stack that is not executable, and no
 # text relocations. PE: ASLR with 64-bit addresses (DYNAMIC_BASE, HIGH_ENTROPY_VA), no-execute
-# data (NX_COMPAT), and a VERSIONINFO resource that carries VERSION and, with VARIANT, as its
-# Comments the variant's text (which 10^x the viscosity uses; the array library has none); a
-# base relocation directory of well-formed blocks (Windows keeps an image without one at its
-# preferred base, whatever its flags say), and no absolute address into the image that the
-# directory does not relocate.
+# data (NX_COMPAT), a read-only .rsrc section, and a VERSIONINFO resource that carries VERSION
+# and, with VARIANT, as its Comments the variant's text (which 10^x the viscosity uses; the
+# array library has none); a base relocation directory of well-formed blocks (Windows keeps an
+# image without one at its preferred base, whatever its flags say), and no absolute address
+# into the image that the directory does not relocate.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/binary_inspection.cmake)
 
@@ -176,6 +177,7 @@ elseif(FORMAT STREQUAL "pe")
     endif()
   endforeach()
   check_base_relocations("${headers}")
+  check_read_only_resources()
   run(resources ${WINDRES} -i ${LIBRARY} -O rc)
   string(REPLACE "." ", " numeric "${VERSION}")
   set(expected_values

@@ -73,6 +73,34 @@ TEST(Exp10, EveryOracleCaseGivesTheCorrectlyRoundedBits) {
   EXPECT_EQ(wrong, 0) << "of " << rows.size() << " rows";
 }
 
+// The accurate path started at each of its four levels, 256 to 2048 bits: no input is known to
+// need the three deeper ones, so only this test runs them. Every oracle row in the path's domain
+// (2^-60 <= |x|, -330 < x < 309) must get its bits from each level alone, except the integers
+// 0..23, which exp10 takes from its table (10^23 is a midpoint that no precision decides).
+TEST(Exp10, EveryLevelOfTheAccuratePathRoundsCorrectly) {
+  const std::vector<OracleRow> rows = oracle_rows();
+  ASSERT_FALSE(rows.empty());
+  for (int level = 0; level < 4; ++level) {
+    int wrong = 0;
+    int evaluated = 0;
+    for (const OracleRow &row : rows) {
+      const double x = row.x;
+      const double ax = x < 0 ? -x : x;
+      const bool table_integer = x >= 0 && x <= 23 && static_cast<double>(static_cast<int>(x)) == x;
+      if (!(ax >= 0x1p-60 && x > -330.0 && x < 309.0) || table_integer) continue;
+      ++evaluated;
+      int levels = 0;
+      const double actual = props::detail::accurate_path_from_level(x, level, &levels);
+      if (!same_bits(row.expected, actual) && ++wrong <= 10) {
+        ADD_FAILURE() << "level " << level << ": exp10(" << describe(x) << ")\n  "
+                      << describe_mismatch(row.expected, actual);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "level " << level << ", of " << evaluated << " rows";
+    EXPECT_GT(evaluated, 4000) << "level " << level;
+  }
+}
+
 // Every row in every lane of the four, beside rows that the double path decides, leaves
 // undecided, or does not take (NaN, infinities, tiny, huge, exact powers): each lane must give
 // its row's bits whatever its neighbours do. And the same in the pair of exp10_two.
@@ -167,6 +195,39 @@ TEST(Exp10, RaisesTheFlagsOfAnnexF) {
     const int in_lanes = std::fetestexcept(kAll);
     EXPECT_EQ(in_lanes, c.flags | FE_INEXACT) << "lanes, x = " << describe(x);
     EXPECT_TRUE(same_result(y, lane0) && same_result(y, lane3)) << describe(x);
+  }
+}
+
+// The exact powers 10^1..10^22 raise no flag in any lane: every lane of the four, and of the
+// pair, holds one, so that no neighbour's inexact result hides a lane that raises inexact
+// (22.0 is the last input the exact-power test must take; the double path would give its bits
+// and raise inexact). The values are the decimal literals, which are exact doubles.
+TEST(Exp10, ExactPowersRaiseNoFlagInAnyLane) {
+  const double powers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int kAll = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT;
+  for (int k = 1; k <= 22; ++k) {
+    for (int lane = 0; lane < 4; ++lane) {
+      int e[4];
+      for (int j = 0; j < 4; ++j) e[j] = j == lane ? k : 1 + (k + 5 * j) % 22;
+      const double in[4] = {double(e[0]), double(e[1]), double(e[2]), double(e[3])};
+      double y[4];
+      std::feclearexcept(FE_ALL_EXCEPT);
+      props::exp10_four(in, y);
+      EXPECT_EQ(0, std::fetestexcept(kAll)) << "lanes, 10^" << k << " in lane " << lane;
+      double pair[2] = {0.0, 0.0};
+      std::feclearexcept(FE_ALL_EXCEPT);
+      props::exp10_two(in[lane], in[(lane + 1) % 4], &pair[0], &pair[1]);
+      EXPECT_EQ(0, std::fetestexcept(kAll)) << "pair, 10^" << k << " and 10^" << e[(lane + 1) % 4];
+      std::feclearexcept(FE_ALL_EXCEPT);
+      volatile double scalar = props::exp10(in[lane]);
+      EXPECT_EQ(0, std::fetestexcept(kAll)) << "scalar, 10^" << k;
+      for (int j = 0; j < 4; ++j) {
+        EXPECT_TRUE(same_bits(powers[e[j]], y[j])) << "lane " << j << ", 10^" << e[j];
+      }
+      EXPECT_TRUE(same_bits(powers[k], pair[0]) && same_bits(powers[e[(lane + 1) % 4]], pair[1]));
+      EXPECT_TRUE(same_bits(powers[k], scalar));
+    }
   }
 }
 

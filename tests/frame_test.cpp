@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "support/assertions.h"
@@ -141,6 +142,67 @@ TEST(InverseLoadingFrame, OutputOverlappingTheLoadingsIsReadInOrder) {
       EXPECT_TRUE(SameResult(c.expected_xin[k], x[k])) << c.name << ": XIN(" << k + 1 << ")";
     }
     EXPECT_EQ(istat, 1) << c.name;
+  }
+}
+
+// Positions beyond 32 bits, as a host whose arrays exceed 16 GB passes them: XIN and YOUT
+// begin `offset` elements before the real arrays, so that position offset + 1 is their first
+// element. A position cut to 32 bits points far from them.
+template <typename T>
+T *elements_before(T *first, std::int64_t offset) {
+  return reinterpret_cast<T *>(reinterpret_cast<std::uintptr_t>(first) -
+                               static_cast<std::uintptr_t>(offset) * sizeof(T));
+}
+
+::testing::AssertionResult elements_match(const std::vector<double> &expected,
+                                          const double *actual) {
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    if (!SameResult(expected[k], actual[k])) {
+      return ::testing::AssertionFailure()
+             << "YOUT(" << k + 1 << "): " << SameResult(expected[k], actual[k]).message();
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(Frame, PositionsBeyond32Bits) {
+  for (const std::int64_t offset : {std::int64_t{1} << 31, std::int64_t{1} << 32,
+                                    (std::int64_t{1} << 32) - 1}) {
+    SCOPED_TRACE("positions from " + std::to_string(offset + 1));
+    const std::int64_t p1 = offset + 1;
+    const std::int64_t nout = 4;
+    std::int64_t istat = kStatusPreset;
+    // Molar mass: z at IPXIN(1).
+    double y[5] = {M, M, M, M, M};
+    const std::int64_t four[] = {4}, ipxin_z[] = {p1 + 1}, ipyout[] = {p1 + 1};
+    const double junk_before_tenths[] = {N, 0.1, 0.2, 0.3, 0.4};
+    VK38IF_PUAVMOLW(elements_before(junk_before_tenths, offset), four,
+                    elements_before(y, offset), &nout, ipxin_z, ipyout, &istat);
+    EXPECT_TRUE(elements_match({M, kMolarMassTenths, M, M, M}, y));
+    EXPECT_EQ(1, istat);
+    // Enthalpy and viscosity: T at IPXIN(1), z at IPXIN(3).
+    const double mixture[] = {400, N, 0.12, 0.10, 0.75, 0.03};
+    const std::int64_t ipxin_tz[] = {p1, kHugeNegative, p1 + 2}, ipyout_first[] = {p1};
+    for (const bool viscosity : {false, true}) {
+      double out[2] = {M, M};
+      istat = kStatusPreset;
+      (viscosity ? VK38IF_PUGVISC : VK38IF_PUGENTHM)(elements_before(mixture, offset), four,
+                                                     elements_before(out, offset), &nout,
+                                                     ipxin_tz, ipyout_first, &istat);
+      EXPECT_TRUE(elements_match({viscosity ? kViscosity400 : kEnthalpy400, M}, out));
+      EXPECT_EQ(1, istat);
+    }
+    // Inverse loading: w at IPXIN(3), P at IPXIN(4).
+    const double loadings[] = {1, 1, 1, 0, 3, 1, 4, 2};
+    const std::int64_t iin[] = {-9, 2, 123456};
+    const std::int64_t ipxin_wp[] = {kHugeNegative, kHuge, p1, p1 + 4, -77};
+    double outputs[5] = {M, M, M, M, M};
+    istat = kStatusPreset;
+    VK38IF_PUGISOW(elements_before(loadings, offset), iin, elements_before(outputs, offset),
+                   &nout, ipxin_wp, ipyout_first, &istat, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(elements_match(
+        {kFourOutputs[0], kFourOutputs[1], kFourOutputs[2], kFourOutputs[3], M}, outputs));
+    EXPECT_EQ(1, istat);
   }
 }
 

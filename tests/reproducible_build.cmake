@@ -1,8 +1,9 @@
 # reproducible_build.cmake: builds the project a second time, from the same sources in another
 # directory, installs both trees, and compares the library of the two byte for byte: in the
 # build trees (symbols and all) and installed (stripped). The installed library must also have
-# no symbols and no debug sections. With TOOL, the command-line tool likewise; with WHEEL, the
-# Python wheel of the two build trees; with CPACK, the archives that cpack makes of the two.
+# no symbols and no debug sections, and a DLL read-only resources. With TOOL, the command-line
+# tool likewise; with WHEEL, the Python wheel of the two build trees; with CPACK, the archives
+# that cpack makes of the two.
 #   cmake -DSOURCE_DIR=<src> -DBUILD_DIR=<first build tree> -DWORK_DIR=<dir>
 #         -DGENERATOR=<gen> -DMAKE_PROGRAM=<ninja> "-DCONFIGURE_OPTIONS=<-Dx=y;...>"
 #         -DBUILT=<library in a build tree, relative> -DINSTALLED=<library in the install tree>
@@ -79,3 +80,8 @@ endforeach()
 set(LIBRARY ${WORK_DIR}/first-installed/${INSTALLED})
 check_stripped()
 message(STATUS "${LIBRARY}: stripped")
+# The install's strip keeps the DLL's resources read-only (binutils' strip would not).
+if(LIBRARY MATCHES "\\.dll$")
+  check_read_only_resources()
+  message(STATUS "${LIBRARY}: .rsrc read-only")
+endif()

@@ -51,9 +51,25 @@ namespace Vk38if
             ref long NOUT, long[] IPXIN, long[] IPYOUT, ref long ISTAT);
     }
 
+    // A routine stored a status other than 1 in ISTAT: its result is not used. vk38if's
+    // routines store 1 on every call; another library under the same name may not.
+    public class RoutineStatusException : Exception
+    {
+        public RoutineStatusException(string routine, long status)
+            : base(routine + " reported ISTAT " + status + ", not 1: its result is not used")
+        {
+            Routine = routine;
+            Status = status;
+        }
+
+        public string Routine { get; private set; }
+        public long Status { get; private set; }
+    }
+
     // One call of a routine per method, with the frame laid out from the arguments. Components
     // are in the order CO2, H2O, N2, O2; mole fractions are passed as given (not normalised).
-    // The results are the library's doubles, bit for bit.
+    // The results are the library's doubles, bit for bit. A status other than 1 throws
+    // RoutineStatusException, which names the routine.
     public static class Mixture
     {
         // Mean molar mass in g/mol of the mole fractions z (1 to 4 of them).
@@ -62,19 +78,21 @@ namespace Vk38if
             Components(z, "z", 1);
             double[] xin = new double[4];
             Array.Copy(z, xin, z.Length);
-            return Single(NativeMethods.VK38IF_PUAVMOLW, xin, z.Length, 1);
+            return Single(NativeMethods.VK38IF_PUAVMOLW, "VK38IF_PUAVMOLW", xin, z.Length, 1);
         }
 
         // Molar enthalpy in kJ/mol relative to 273.15 K, at T in K.
         public static double Enthalpy(double T, double[] z)
         {
-            return Single(NativeMethods.VK38IF_PUGENTHM, Temperature(T, z), z.Length, 3);
+            return Single(NativeMethods.VK38IF_PUGENTHM, "VK38IF_PUGENTHM", Temperature(T, z),
+                          z.Length, 3);
         }
 
         // Mixture viscosity in Pa s at T in K.
         public static double Viscosity(double T, double[] z)
         {
-            return Single(NativeMethods.VK38IF_PUGVISC, Temperature(T, z), z.Length, 3);
+            return Single(NativeMethods.VK38IF_PUGVISC, "VK38IF_PUGVISC", Temperature(T, z),
+                          z.Length, 3);
         }
 
         // Gas-side values in equilibrium with the loadings w (CO2, H2O, N2, O2: 2 to 4 of them),
@@ -101,6 +119,7 @@ namespace Vk38if
             long istat = 0;
             NativeMethods.VK38IF_PUGISOW(xin, iin, yout, ref nout, ipxin, ipyout, ref istat,
                                          IntPtr.Zero, IntPtr.Zero, IntPtr.Zero, IntPtr.Zero);
+            Reported("VK38IF_PUGISOW", istat);
             double[] y = new double[w.Length];
             Array.Copy(yout, y, w.Length);
             return y;
@@ -128,8 +147,14 @@ namespace Vk38if
             return xin;
         }
 
+        static void Reported(string routine, long istat)
+        {
+            if (istat != 1)
+                throw new RoutineStatusException(routine, istat);
+        }
+
         // Real inputs at positions 1, 2, 3 (as many as the routine has), NC, one output.
-        static double Single(Routine7 routine, double[] xin, int nc, int inputs)
+        static double Single(Routine7 routine, string name, double[] xin, int nc, int inputs)
         {
             long[] iin = { nc };
             double[] yout = new double[1];
@@ -138,6 +163,7 @@ namespace Vk38if
             long[] ipyout = { 1 };
             long istat = 0;
             routine(xin, iin, yout, ref nout, ipxin, ipyout, ref istat);
+            Reported(name, istat);
             return yout[0];
         }
     }

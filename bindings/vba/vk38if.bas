@@ -16,6 +16,10 @@ Attribute VB_Name = "vk38if"
 ' A result that is not a finite number, which a cell cannot hold, shows as an error value:
 ' #NUM! for +inf or -inf (T = 0, or a value beyond the largest double, as Excel's own =10^400),
 ' #N/A for NaN (a NaN input, or 0 * inf where T = 0 meets a zero mole fraction).
+'
+' A routine that stores a status other than 1 in ISTAT (vk38if's store 1 on every call; another
+' DLL under the same name may not) gives no result: the cell shows #VALUE!, and VK38IF_CHECK
+' names the routine and the status.
 Option Explicit
 
 ' The folder of vk38if.dll, e.g. "C:\vk38if\bin"; empty: the folder of this workbook.
@@ -26,6 +30,10 @@ Private Const DLL_NAME As String = "vk38if.dll"
 ' Excel's error values (xlErrNum and xlErrNA of its object library), as CVErr takes them.
 Private Const CELL_ERROR_NUM As Long = 2036   ' #NUM!
 Private Const CELL_ERROR_NA As Long = 2042    ' #N/A
+Private Const CELL_ERROR_VALUE As Long = 2015 ' #VALUE!
+
+' The last status other than 1, as "VK38IF_PUGVISC stored ISTAT 0", for VK38IF_CHECK.
+Private statusFailure As String
 
 #If Win64 Then
 
@@ -85,12 +93,12 @@ Public Function VK38IF_INVERSELOADING(ByVal wCO2 As Double, ByVal wH2O As Double
                                       ByVal wN2 As Double, ByVal wO2 As Double, _
                                       ByVal a1 As Double, ByVal b1 As Double, _
                                       ByVal a2 As Double, ByVal b2 As Double) As Variant
-    Dim xin(0 To 7) As Double, yout(0 To 3) As Double, message As String
+    Dim xin(0 To 7) As Double, yout(0 To 3) As Double, outcome As Variant
     xin(0) = wCO2: xin(1) = wH2O: xin(2) = wN2: xin(3) = wO2
     xin(4) = a1: xin(5) = b1: xin(6) = a2: xin(7) = b2
-    message = CallRoutine("VK38IF_PUGISOW", xin, yout)
-    If message <> "" Then
-        VK38IF_INVERSELOADING = message
+    outcome = CallRoutine("VK38IF_PUGISOW", xin, yout)
+    If Not Succeeded(outcome) Then
+        VK38IF_INVERSELOADING = outcome
         Exit Function
     End If
     Dim y(1 To 4) As Variant, k As Long
@@ -104,7 +112,10 @@ End Function
 Public Sub VK38IF_CHECK()
     Dim result As Variant
     result = VK38IF_VISCOSITY(300#, 0.25, 0.25, 0.25, 0.25)
-    If VarType(result) = vbString Then
+    If IsError(result) Then
+        MsgBox "vk38if: " & statusFailure & " for VK38IF_VISCOSITY(300, 0.25, 0.25, 0.25, 0.25)", _
+               vbExclamation, "vk38if"
+    ElseIf VarType(result) = vbString Then
         MsgBox result, vbExclamation, "vk38if"
     Else
 #If Win64 Then
@@ -119,10 +130,16 @@ End Sub
 Private Function SingleOutput(ByVal routine As String, ByVal T As Double, _
                               ByVal zCO2 As Double, ByVal zH2O As Double, _
                               ByVal zN2 As Double, ByVal zO2 As Double) As Variant
-    Dim xin(0 To 5) As Double, yout(0 To 0) As Double, message As String
+    Dim xin(0 To 5) As Double, yout(0 To 0) As Double, outcome As Variant
     xin(0) = T: xin(2) = zCO2: xin(3) = zH2O: xin(4) = zN2: xin(5) = zO2
-    message = CallRoutine(routine, xin, yout)
-    If message <> "" Then SingleOutput = message Else SingleOutput = CellValue(yout(0))
+    outcome = CallRoutine(routine, xin, yout)
+    If Succeeded(outcome) Then SingleOutput = CellValue(yout(0)) Else SingleOutput = outcome
+End Function
+
+' Whether CallRoutine's outcome is a result: "" (neither a message nor a cell error).
+Private Function Succeeded(ByRef outcome As Variant) As Boolean
+    If IsError(outcome) Then Exit Function
+    Succeeded = (outcome = "")
 End Function
 
 ' What a cell shows for a result: the double itself when it is finite; #NUM! for an infinity
@@ -145,9 +162,10 @@ Private Function CellValue(ByVal x As Double) As Variant
 End Function
 
 ' One call of routine with the real inputs xin and the outputs yout (as many as it writes).
-' Returns "" after the call, else the message for the cell.
+' Returns "" after a call that stored ISTAT 1, #VALUE! after one that stored another status,
+' else the message for the cell.
 Private Function CallRoutine(ByVal routine As String, ByRef xin() As Double, _
-                             ByRef yout() As Double) As String
+                             ByRef yout() As Double) As Variant
 #If Win64 Then
     CallRoutine = Loaded()
     If CallRoutine <> "" Then Exit Function
@@ -174,6 +192,12 @@ Private Function CallRoutine(ByVal routine As String, ByRef xin() As Double, _
         ipxin(0) = 1: ipxin(1) = 1: ipxin(2) = 1: ipxin(3) = 5: ipxin(4) = 1
         VK38IF_PUGISOW xin(0), iin(0), yout(0), nout, ipxin(0), ipyout(0), istat, 0, 0, 0, 0
     End Select
+    If istat <> 1 Then
+        statusFailure = routine & " stored ISTAT " & istat
+        CallRoutine = CVErr(CELL_ERROR_VALUE)
+    Else
+        CallRoutine = ""
+    End If
     Exit Function
 Failed:
     CallRoutine = CallFailed(routine)

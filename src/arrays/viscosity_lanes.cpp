@@ -3,6 +3,8 @@
 // the processor has it, in functions compiled for AVX2 alone (no FMA). Each of the four
 // components has a register of its own, lane i holding state i's value, and every register
 // operation is the routine's scalar operation on each lane.
+#include "../props/fp_rules.h"
+
 #include "viscosity_lanes.h"
 
 #include <cpuid.h>

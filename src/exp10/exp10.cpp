@@ -23,7 +23,7 @@
 //    in a table) or neither.
 //
 // Double-path error bound, absolute, for T_hi in [1, 2) (y >= 0.9986 T_hi):
-//   |r| <= (1/2 + 2^-35) log10(2)/256 < 6.03e-4: k is off the nearest integer by < 2^-35.
+//   |r| <= (1/2 + 2^-35) log10(2)/256 < 5.8795e-4: k is off the nearest integer by < 2^-35.
 //   r1 = x - k kStep1 exact (k < 2^18 and kStep1's 34 bits; r1 a multiple of ulp(x) below 2^-10,
 //     or x itself, k = 0, for |x| < 2^-11); A_hi rh exact (26 + 27 bits); Fast2Sum exact.
 //   kk = k (kStep2 + kStep3) and rl - kk: the reduction's constant and two roundings,
@@ -42,7 +42,8 @@
 //   to that double too. Scaling by 2^e (-1020 <= e <= 1019, the result normal) is exact.
 //
 // Integer-path error bound, in y (y >= 1; mulhi truncates, so each product loses below 1 unit):
-//   128 t from log2(10) * 2^126 (rounded) and the dropped bits: u below 2^-64 + 2^-100 off,
+//   128 t from log2(10) * 2^126 (rounded) and the dropped bits: u below 2^-64 + 2^-99 off (the
+//     dropped limb is worth up to 2^-(55 + 44) for |x| >= 256),
 //     so y off by a factor 2^(2^-64/128) ........................................ < 2^-71.5 y
 //   Taylor truncation, a_8 u^8 = (ln 2 / 128)^8 / 8! .................................. < 2^-75
 //   q from a_2..a_7 in units of 2^-80: 6 truncations, u^2's, 6 roundings; times u^2 .. < 2^-76
@@ -51,15 +52,21 @@
 //   y = T (1 + p): T's rounding (2^-128), two truncations in units of 2^-134 and one of 2^-126,
 //     and p's error times T / y <= 1 ............................................ < 2^-69.5 y
 //   total ........................................................................ < 2^-69.3 y
-// So |Y - y 2^126| < 2^57.7 for y < 2; the test's 2^59 leaves a factor 2.5.
-// The proof tool (tools/exp10) measures the largest error against a 320-bit oracle.
+// So |Y - y 2^126| < 2^57.7 for y < 2; the test's 2^59 leaves a factor 2.5. And y < 2, so that
+// y >> 74 is below 2^53: every step is non-decreasing in u and in the row, and at row 127 with
+// u = 2^64 - 1 the integer steps give y = 2 - 2^-69.74 (intervals alone give only 2 + 2^-67.4).
+// tools/exp10/proof proves these bounds (Sollya, Gappa, Coq; test exp10_proofs): 2^-69.99 y for
+// the double path, 2^-69.45 y and 2^57.52 units for the integer path; it evaluates y at row 127
+// and u = 2^64 - 1 exactly and requires y < 2 there. tools/exp10 measures the largest error
+// against a 320-bit oracle.
+#include "../props/fp_rules.h"
+
 #include "exp10.h"
 
 #include <cstdint>
 
 #include "exp10_paths.h"
 #include "exp10_tables.h"
-#include "../props/fp_rules.h"
 #include "../props/portability.h"
 
 namespace vk38if::props {
@@ -494,10 +501,15 @@ PathValue integer_path(double x) {
   return {hi, lo, v.e, v.decided, v.result};
 }
 
-VK38IF_COLD double accurate_path(double x, int *levels) {
+}  // namespace detail
+
+namespace {
+
+// The accurate path from its level first_limbs on (4, 8, 16 or 32 limbs of 64 bits).
+VK38IF_ALWAYS_INLINE double accurate_path_from_limbs(double x, int first_limbs, int *levels) {
   double result = 0.0;
   int tried = 0;
-  for (int n = 4; n <= kMaxLimbs; n *= 2) {
+  for (int n = first_limbs; n <= kMaxLimbs; n *= 2) {
     ++tried;
     if (accurate_attempt(x, n, &result)) {
       break;
@@ -508,6 +520,21 @@ VK38IF_COLD double accurate_path(double x, int *levels) {
   *levels = tried;
   return result;
 }
+
+}  // namespace
+
+namespace detail {
+
+VK38IF_COLD double accurate_path(double x, int *levels) {
+  return accurate_path_from_limbs(x, 4, levels);
+}
+
+#if defined(VK38IF_EXP10_LEVEL_ENTRY)
+// Compiled only into the tests' and tools' copy of exp10: no input reaches the deeper levels.
+double accurate_path_from_level(double x, int first_level, int *levels) {
+  return accurate_path_from_limbs(x, 4 << first_level, levels);
+}
+#endif
 
 }  // namespace detail
 

@@ -13,6 +13,8 @@
 #ifndef VK38IF_EXP10_LANES_H
 #define VK38IF_EXP10_LANES_H
 
+#include "../props/fp_rules.h"
+
 // VK38IF_SSE2_LANES: 1 where the powers go two at a time on SSE2 lanes, 0 on the portable path.
 #if !defined(VK38IF_PORTABLE_LANES) && (defined(__SSE2__) || defined(_M_X64))
 #define VK38IF_SSE2_LANES 1

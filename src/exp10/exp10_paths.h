@@ -46,6 +46,11 @@ VK38IF_INTERNAL PathValue integer_path(double x);
 // 2^-60 <= |x|, -330 < x < 309; levels says how many precisions it tried.
 VK38IF_INTERNAL double accurate_path(double x, int *levels);
 
+// The accurate path started at level first_level (0: 256 bits, 1: 512, 2: 1024, 3: 2048), so
+// that the tests reach the levels that no known input needs. Defined only where
+// VK38IF_EXP10_LEVEL_ENTRY is (the tests' and tools' exp10, never the library's).
+VK38IF_INTERNAL double accurate_path_from_level(double x, int first_level, int *levels);
+
 }  // namespace vk38if::props::detail
 
 #endif  // VK38IF_EXP10_PATHS_H

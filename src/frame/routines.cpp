@@ -2,6 +2,8 @@
 // 1-based start positions into references to first elements and hands them, with the integer
 // inputs, to its property step. It reads no count and no element of XIN; NOUT is read only by
 // the inverse-loading routine, through its property step.
+#include "../props/fp_rules.h"
+
 #include "vk38if.h"
 
 #include "../props/property_steps.h"

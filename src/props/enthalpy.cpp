@@ -1,7 +1,8 @@
 // enthalpy.cpp: molar enthalpy relative to kTRef, 0.001 * sum of z(i) * (T - TREF) * Cp_i(T), kJ/mol.
 // Cp is evaluated at T and multiplied by the difference, not integrated from TREF.
-#include "constants.h"
 #include "fp_rules.h"
+
+#include "constants.h"
 #include "property_steps.h"
 
 namespace vk38if::props {

@@ -2,8 +2,9 @@
 //   Y(1) = a2 w1 / (a1 (a2 - b2 w2) - a2 b1 w1)   competitive Langmuir pair of CO2 and H2O
 //   Y(2) = w2 / (a2 - b2 w2)                       H2O's own Langmuir relation
 //   Y(3), Y(4) = w / kInertSlope                   linear relation of N2 and O2
-#include "constants.h"
 #include "fp_rules.h"
+
+#include "constants.h"
 #include "property_steps.h"
 
 namespace vk38if::props {

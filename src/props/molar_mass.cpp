@@ -1,6 +1,7 @@
 // molar_mass.cpp: mean molar mass of the mixture, sum of z(i) * MW(i), in g/mol.
-#include "constants.h"
 #include "fp_rules.h"
+
+#include "constants.h"
 #include "odd_even_sum.h"
 #include "property_steps.h"
 

@@ -1,5 +1,7 @@
 // viscosity_crt.cpp: mixture viscosity, 0.001 * sum of z(i) * 10^(VISA(i) * (1/T - 1/VISB(i))),
 // Pa s, with the C runtime's pow(10.0, e) (VK38IF_POW10=crt, the default).
+#include "fp_rules.h"
+
 #include "pow_import.h"
 #include "viscosity_common.h"
 

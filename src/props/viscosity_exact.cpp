@@ -1,6 +1,8 @@
 // viscosity_exact.cpp: mixture viscosity, 0.001 * sum of z(i) * 10^(VISA(i) * (1/T - 1/VISB(i))),
 // Pa s, with the library's own correctly rounded 10^x (VK38IF_POW10=exact), which gives the same
 // bits on every platform and imports nothing.
+#include "fp_rules.h"
+
 #include "../exp10/exp10_lanes.h"
 #include "viscosity_common.h"
 

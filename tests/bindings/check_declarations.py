@@ -14,7 +14,10 @@ For the VBA module, also what a cell shows for a result that is not finite, whic
 run here (no VBA host): every result reaches the cell through CellValue, whose tests of the
 bits, taken from the module and applied here to the bits of finite doubles, infinities and
 NaNs (struct, math.isinf, math.isnan), must give the number, #NUM! (CVErr 2036, Excel's
-xlErrNum) for an infinity and #N/A (2042, xlErrNA) for a NaN.
+xlErrNum) for an infinity and #N/A (2042, xlErrNA) for a NaN. And what it shows when a routine
+stores a status other than 1: CallRoutine tests ISTAT after the routines' calls and returns
+#VALUE! (CVErr 2015, xlErrValue) for any other value, and no result reaches a cell but through
+Succeeded's test of that outcome.
 """
 
 import math
@@ -136,9 +139,10 @@ def vba_cell_values(text, where):
     """Faults in what the VBA worksheet functions put in a cell for a non-finite result."""
     found = []
     constants = dict(re.findall(r"Private Const (CELL_ERROR_\w+) As Long = (\d+)", text))
-    if constants != {"CELL_ERROR_NUM": "2036", "CELL_ERROR_NA": "2042"}:
-        found.append(f"{where}: CELL_ERROR_NUM must be 2036 (#NUM!) and CELL_ERROR_NA 2042 "
-                     f"(#N/A), Excel's xlErrNum and xlErrNA; found {constants}")
+    if constants != {"CELL_ERROR_NUM": "2036", "CELL_ERROR_NA": "2042", "CELL_ERROR_VALUE": "2015"}:
+        found.append(f"{where}: CELL_ERROR_NUM must be 2036 (#NUM!), CELL_ERROR_NA 2042 (#N/A) "
+                     f"and CELL_ERROR_VALUE 2015 (#VALUE!), Excel's xlErrNum, xlErrNA and "
+                     f"xlErrValue; found {constants}")
     body = re.search(r"Private Function CellValue\(ByVal x As Double\) As Variant\n(.*?)"
                      r"\nEnd Function", text, re.S)
     if not body:
@@ -175,6 +179,35 @@ def vba_cell_values(text, where):
     if len(re.findall(r"CellValue\(yout\(", text)) != 2:
         found.append(f"{where}: expected SingleOutput and VK38IF_INVERSELOADING to pass their "
                      f"results through CellValue")
+    return found + vba_status(text, where)
+
+
+def vba_status(text, where):
+    """Faults in what the VBA worksheet functions do with a status other than 1."""
+    found = []
+    body = re.search(r"Private Function CallRoutine\(.*?\) As Variant\n(.*?)\nEnd Function",
+                     text, re.S)
+    if not body:
+        return [f"{where}: no Private Function CallRoutine(...) As Variant"]
+    check = re.search(r"\n\s*End Select\n\s*If istat <> 1 Then\n[^\n]*\n"
+                      r"\s*CallRoutine = CVErr\(CELL_ERROR_VALUE\)\n\s*Else\n"
+                      r"\s*CallRoutine = \"\"\n\s*End If\n\s*Exit Function\n", body.group(1))
+    if not check:
+        found.append(f"{where}: CallRoutine does not test ISTAT after the routines' calls "
+                     f"(End Select, If istat <> 1 Then ... CVErr(CELL_ERROR_VALUE) Else \"\")")
+    calls = re.findall(r"\n\s*(VK38IF_\w+) xin\(0\)", body.group(1))
+    if sorted(calls) != ["VK38IF_PUAVMOLW", "VK38IF_PUGENTHM", "VK38IF_PUGISOW", "VK38IF_PUGVISC"]:
+        found.append(f"{where}: CallRoutine calls {calls}, not each routine once")
+    # Each worksheet function's result is used only after Succeeded accepts the outcome.
+    for name in ("SingleOutput", "VK38IF_INVERSELOADING"):
+        function = re.search(rf"Function {name}\(.*?\nEnd Function", text, re.S)
+        if not function:
+            found.append(f"{where}: no function {name}")
+            continue
+        code = function.group(0)
+        before_value = code.split("CellValue(yout(")[0]
+        if "outcome = CallRoutine(" not in before_value or "Succeeded(outcome)" not in before_value:
+            found.append(f"{where}: {name} uses a result before Succeeded(outcome) accepts it")
     return found
 
 

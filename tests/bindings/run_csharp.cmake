@@ -3,7 +3,9 @@
 # same walk in C++ (vk38if_vector_rows) byte for byte; the example must print the worked results.
 #   cmake -DMCS=<mcs> -DMONO=<mono> -DBINDING_DIR=<bindings/csharp> -DTEST_DIR=<tests/bindings>
 #         -DLIBRARY_DIR=<folder of libvk38if.so> -DREFERENCE=<vk38if_vector_rows>
-#         -DVECTOR_DIR=<tests/vectors> -DWORK_DIR=<dir> -P run_csharp.cmake
+#         -DVECTOR_DIR=<tests/vectors> -DWORK_DIR=<dir> [-DSTATUS_ZERO=<library>] -P ...
+# With STATUS_ZERO, a build of the library whose routines store ISTAT 0, each of the wrapper's
+# methods must throw RoutineStatusException naming its routine and the status.
 function(fail)
   string(JOIN "" text ${ARGN})
   message(FATAL_ERROR "csharp_binding: ${text}")
@@ -26,6 +28,8 @@ file(MAKE_DIRECTORY ${WORK_DIR})
 set(binding ${BINDING_DIR}/Vk38if.cs)
 run(ignored ${MCS} -warnaserror+ -out:${WORK_DIR}/Example.exe ${BINDING_DIR}/Example.cs ${binding})
 run(ignored ${MCS} -warnaserror+ -out:${WORK_DIR}/VectorRows.exe ${TEST_DIR}/VectorRows.cs ${binding})
+run(ignored ${MCS} -warnaserror+ -out:${WORK_DIR}/StatusReported.exe ${TEST_DIR}/StatusReported.cs
+    ${binding})
 
 # mono finds libvk38if.so as DllImport("vk38if") through the loader's search path.
 set(mono ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${LIBRARY_DIR} ${MONO})
@@ -51,6 +55,23 @@ if(NOT from_csharp STREQUAL from_cpp)
   string(SUBSTRING "${diff}" 0 3000 diff)
   fail("the C# declarations and C++ give different outputs (< C++, > C#, both in "
        "${WORK_DIR}):\n${diff}")
+endif()
+if(STATUS_ZERO)
+  # Under the name DllImport("vk38if") finds, in a folder of its own.
+  file(MAKE_DIRECTORY ${WORK_DIR}/status_zero)
+  file(COPY_FILE ${STATUS_ZERO} ${WORK_DIR}/status_zero/libvk38if.so)
+  run(reported ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${WORK_DIR}/status_zero ${MONO}
+      ${WORK_DIR}/StatusReported.exe)
+  foreach(line "MolarMass: VK38IF_PUAVMOLW 0: VK38IF_PUAVMOLW reported ISTAT 0"
+               "Enthalpy: VK38IF_PUGENTHM 0: VK38IF_PUGENTHM reported ISTAT 0"
+               "Viscosity: VK38IF_PUGVISC 0: VK38IF_PUGVISC reported ISTAT 0"
+               "InverseLoading: VK38IF_PUGISOW 0: VK38IF_PUGISOW reported ISTAT 0")
+    string(FIND "${reported}" "${line}" at)
+    if(at EQUAL -1)
+      fail("against a library that stores ISTAT 0, StatusReported.exe printed\n${reported}\n"
+           "without '${line}'")
+    endif()
+  endforeach()
 endif()
 string(REGEX MATCHALL "rows [0-9]+" rows "${from_cpp}")
 message(STATUS "C# and C++ give the same bits on every vector row (${rows}); Example.exe "

@@ -4,12 +4,13 @@ its one-line message and its documented exit status.
 
   hostile_input.py --tool PROGRAM [--emulator WINE_RUN|QEMU_RUN] --vectors DIR --crashing LIB
                    --stack-overflow LIB --only-molar-mass LIB --writes-nothing LIB
-                   --status-zero LIB --crash-on-load LIB --exit-on-load LIB [--sanitized]
-                   [--thread-sanitizer]
+                   --status-zero LIB --crash-on-load LIB --exit-on-load LIB --quit-on-load LIB
+                   --hanging LIB --ending LIB [--sanitized] [--thread-sanitizer]
 
 Under an emulator (Wine, or qemu-user for ARM64) only the cases that the emulator passes
 through unchanged run: the file cases and the faulty libraries; Wine's messages are its own. Expected values are worked results, not output of the
-tool. Everything the tool prints must be valid UTF-8.
+tool. Everything the tool prints must be valid UTF-8. Last, the tool is killed while its
+worker is stuck in a call, and the worker must end with it (on Linux and under Wine).
 """
 import argparse
 import os
@@ -118,6 +119,8 @@ NOT_READ = r"\n +{file}: NOT READ: {reason}\n"
 # A fault while the library is being loaded: on Linux the signal, on Windows the exception.
 LOAD_CRASH = r"the library crashed while loading \({what}\); library [^\n]*vk38if_crash_on_load[^\n]*\n$"
 LOAD_EXIT = r"the library called exit\(\) while loading; library [^\n]*vk38if_exit_on_load[^\n]*\n$"
+LOAD_QUIT = (r"the library ended the process while loading \(exit status 0\); "
+             r"library [^\n]*vk38if_quit_on_load[^\n]*\n$")
 EXIT_WHILE_LOADING = 3  # the exit status of the tool when the library ends the process
 
 
@@ -163,7 +166,70 @@ def load_fault_cases(a):
         rows.append((f"{command}_library_calling_exit_while_loading", True,
                      lambda base, work: ["--library", a.exit_on_load], args, EXIT_WHILE_LOADING, out,
                      "^" + who + ": " + LOAD_EXIT))
+        # _exit(0) / ExitProcess(0) runs nothing of the tool's: the worker's end says it.
+        rows.append((f"{command}_library_ending_the_process_while_loading", True,
+                     lambda base, work: ["--library", a.quit_on_load], args, EXIT_WHILE_LOADING, out,
+                     "^" + who + ": " + LOAD_QUIT))
     return rows
+
+
+ROUTINES = ["VK38IF_PUAVMOLW", "VK38IF_PUGENTHM", "VK38IF_PUGISOW", "VK38IF_PUGVISC"]
+
+
+def every_routine_but(name, fault, case, library):
+    """check reports every routine although one of them did not return: each routine's line
+    (the one that did not, with the cases before it), the fault, the verdict; and the one line
+    on stderr."""
+    f = re.escape(fault)
+    lines = [rf"\n  {n} +[0-9]+ cases +0 mismatches +worst 0 ulp; then {f} in case {case}\n" if n == name
+             else rf"\n  {n} +[1-9][0-9]* cases +0 mismatches +worst 0 ulp\n" for n in ROUTINES]
+    out = ("(?=.*" + ")(?=.*".join(lines) + rf")^.*\nFAULT {name} {f} in case {case}; [^\n]*\n"
+           rf".*check: FAILED: {name} {f} in case {case}\n$")
+    err = rf"^vk38if check: {name} {f} in case {case}; library [^\n]*{library}[^\n]*\n$"
+    return out, err
+
+
+def call_fault_cases(a):
+    """Libraries whose routine crashes or never returns, in check, eval and sweep."""
+    crash_out, crash_err = every_routine_but("VK38IF_PUGENTHM", "crashed (access violation)", "mixture_400", "vk38if_crashing")
+    overflow_out, overflow_err = every_routine_but("VK38IF_PUGENTHM", "crashed (stack overflow)", "mixture_400", "vk38if_stack_overflow")
+    hang_out, hang_err = every_routine_but("VK38IF_PUAVMOLW", "did not return within 1 s", "tenths", "vk38if_hanging")
+    default_out, default_err = every_routine_but("VK38IF_PUAVMOLW", "did not return within 10 s", "tenths", "vk38if_hanging")
+    # _exit(0) / ExitProcess(0) in a call: the batch's worker ends without a word, and the
+    # calls made again one at a time name the case.
+    end_out, end_err = every_routine_but("VK38IF_PUAVMOLW", "ended the process (exit status 0)", "tenths", "vk38if_ending")
+    crashing = lambda base, work: ["--library", a.crashing]
+    hanging = lambda base, work: ["--library", a.hanging]
+    tenths = ["--z", "0.1,0.2,0.3,0.4"]
+    return [
+        ("crash_in_the_library", True, crashing, ["check"], 1, crash_out, crash_err),
+        ("stack_overflow_in_the_library", True, lambda base, work: ["--library", a.stack_overflow], ["check"], 1,
+         overflow_out, overflow_err),
+        ("hang_in_the_library", True, hanging, ["check", "--timeout", "1"], 1, hang_out, hang_err),
+        # The default deadline reports a hang well within a minute: the batch, then the call alone.
+        ("hang_in_the_library_default_deadline", True, hanging, ["check"], 1, default_out, default_err,
+         {"seconds": 60}),
+        ("process_ended_in_the_library", True, lambda base, work: ["--library", a.ending], ["check"], 1,
+         end_out, end_err),
+        ("eval_process_ended_in_the_library", True, lambda base, work: ["--library", a.ending],
+         ["eval", "molar-mass"] + tenths, 1, "^$",
+         r"^vk38if eval: VK38IF_PUAVMOLW ended the process \(exit status 0\) in the call NC = 4, z = 0\.1 0\.2 0\.3 0\.4; "
+         r"library [^\n]*vk38if_ending[^\n]*\n$"),
+        ("eval_hang_in_the_library", True, hanging, ["eval", "molar-mass"] + tenths + ["--timeout", "0.5"], 1, "^$",
+         r"^vk38if eval: VK38IF_PUAVMOLW did not return within 0\.5 s in the call NC = 4, z = 0\.1 0\.2 0\.3 0\.4; "
+         r"library [^\n]*vk38if_hanging[^\n]*\n$"),
+        ("sweep_hang_in_the_library", True, hanging, ["sweep", "--T", "300:400:50"] + tenths + ["--timeout", "1"], 1, "^$",
+         r"^vk38if sweep: VK38IF_PUAVMOLW did not return within 1 s at T = 300 K; library [^\n]*vk38if_hanging[^\n]*\n$"),
+        ("eval_crash_in_the_library", True, crashing, ["eval", "enthalpy", "--T", "400", "--z", "1"], 1, "^$",
+         r"^vk38if eval: VK38IF_PUGENTHM crashed \(access violation\) in the call T = 400, NC = 1, z = 1; "
+         r"library [^\n]*vk38if_crashing[^\n]*\n$"),
+        ("sweep_crash_in_the_library", True, crashing, ["sweep", "--T", "300:500:100", "--z", "1"], 1, "^$",
+         r"^vk38if sweep: VK38IF_PUGENTHM crashed \(access violation\) at T = 400 K; library [^\n]*vk38if_crashing[^\n]*\n$"),
+        ("timeout_that_is_not_a_number", False, None, ["check", "--timeout", "soon"], 2, "^$",
+         r"^vk38if check: --timeout: 'soon' is not a number\n$"),
+        ("timeout_of_zero", False, None, ["eval", "molar-mass", "--z", "1", "--timeout", "0"], 2, "^$",
+         r"^vk38if eval: --timeout: '0' must be a number of seconds above 0 \(at most 86400\)\n$"),
+    ]
 
 VERDICT = r"\ncheck: FAILED: the vectors of {routine} were not read"
 
@@ -198,10 +264,6 @@ def cases(a):
          r" +inverse_loading\.txt: 20000 rows\n +viscosity\.txt: 20000 rows\n.*"
          + VERDICT.format(routine="VK38IF_PUGENTHM")
          + r"[^\n]*; checked on worked results and vectors: VK38IF_PUAVMOLW VK38IF_PUGISOW VK38IF_PUGVISC\n$", ""),
-        ("crash_in_the_library", True, lambda base, work: ["--library", a.crashing], ["check"], 1, "^$",
-         r"^vk38if check: VK38IF_PUGENTHM crashed \(access violation\) in case mixture_400; library [^\n]*vk38if_crashing[^\n]*\n$"),
-        ("stack_overflow_in_the_library", True, lambda base, work: ["--library", a.stack_overflow], ["check"], 1, "^$",
-         r"^vk38if check: VK38IF_PUGENTHM crashed \(stack overflow\) in case mixture_400; library [^\n]*vk38if_stack_overflow[^\n]*\n$"),
         # Bounded memory with valid files too, which are held for the whole check: one file
         # just under the limit, then all four.
         ("valid_molar_mass_file_at_the_limit", True,
@@ -260,7 +322,7 @@ def cases(a):
          r"^vk38if check: --vectors [^\n]*vk38if-hostile-[^\n]*[/\\]README\.md: is not a directory\n$"),
         ("vectors_folder_without_vector_files", True, lambda base, work: ["--vectors", "."], ["check"], 1, "^$",
          r"^vk38if check: --vectors [^\n]*vk38if-hostile-[^\n/\\]*: no vector files there \(molar_mass\.txt, [^\n]*\)\n$"),
-    ] + silent_library_cases(a) + load_fault_cases(a)
+    ] + silent_library_cases(a) + load_fault_cases(a) + call_fault_cases(a)
 
 
 def run(a, name, extra, args, work, seconds):
@@ -305,6 +367,74 @@ def run(a, name, extra, args, work, seconds):
     return rc, streams["out"], streams["err"], elapsed, usage.ru_maxrss / 1024
 
 
+def session_processes(sid):
+    """{pid: (state, command line)} of the live processes of session sid (zombies count as
+    gone: they have ended, and only wait for their reaper)."""
+    found = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                cmdline = f.read().replace(b"\0", b" ").decode("utf-8", "replace")
+            with open(f"/proc/{entry}/comm") as f:
+                comm = f.read().strip()
+        except OSError:
+            continue
+        fields = stat[stat.rindex(")") + 2:].split()
+        if int(fields[3]) == sid and fields[0] not in "ZX":
+            found[int(entry)] = (comm, cmdline)
+    return found
+
+
+def worker_ends_with_the_tool(a):
+    """The tool killed (SIGKILL) while its worker is stuck in a routine that never returns:
+    the worker must not outlive it (PR_SET_PDEATHSIG on Linux, the job object on Windows).
+    Returns the problems found."""
+    command = a.emulator + [a.tool, "check", "--library", a.hanging, "--timeout", "120"]
+    p = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                         start_new_session=True)
+    problems = []
+    try:
+        def worker_and_tool():
+            procs = session_processes(p.pid)
+            if a.wine:
+                workers = [k for k, (_, cmd) in procs.items() if "vk38if.exe __worker" in cmd]
+                tools = [k for k, (_, cmd) in procs.items()
+                         if "vk38if.exe" in cmd and "__worker" not in cmd and "wine-run" not in cmd]
+            else:
+                workers = [k for k, (comm, _) in procs.items() if comm == "vk38if-worker"]
+                tools = [p.pid]
+            return workers, tools
+
+        # The check's first batch of the molar mass holds the hanging case; the worker is then
+        # in it until the deadline, far away.
+        deadline = time.monotonic() + (EMULATED_SECONDS if a.emulator else SECONDS)
+        workers, tools = [], []
+        while time.monotonic() < deadline and not (workers and len(tools) == 1):
+            time.sleep(0.2)
+            workers, tools = worker_and_tool()
+        if not workers or len(tools) != 1:
+            return [f"no worker and tool found (workers {workers}, tools {tools})"]
+        time.sleep(1)
+        os.kill(tools[0], signal.SIGKILL)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and any(w in session_processes(p.pid) for w in workers):
+            time.sleep(0.1)
+        left = [w for w in workers if w in session_processes(p.pid)]
+        if left:
+            problems.append(f"the worker {left} outlived the tool by 10 s")
+    finally:
+        try:
+            os.killpg(p.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        p.wait()
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", required=True)
@@ -317,6 +447,9 @@ def main():
     parser.add_argument("--status-zero", required=True)
     parser.add_argument("--crash-on-load", required=True)
     parser.add_argument("--exit-on-load", required=True)
+    parser.add_argument("--quit-on-load", required=True)
+    parser.add_argument("--hanging", required=True)
+    parser.add_argument("--ending", required=True)
     parser.add_argument("--sanitized", action="store_true")
     # ThreadSanitizer's runtime takes over a fault on an overflowed stack and dies of it.
     parser.add_argument("--thread-sanitizer", action="store_true")
@@ -370,6 +503,14 @@ def main():
             print(f"FAIL {name}: " + "; ".join(problems) + f"\n--- stdout:\n{out[-2000:]}\n--- stderr:\n{err[-2000:]}")
         else:
             print(f"ok   {name}: exit {rc} in {elapsed:.2f} s, peak {rss:.0f} MB")
+    start = time.monotonic()
+    problems = worker_ends_with_the_tool(a)
+    ran += 1
+    if problems:
+        failed += 1
+        print("FAIL worker_ends_with_the_tool: " + "; ".join(problems))
+    else:
+        print(f"ok   worker_ends_with_the_tool: in {time.monotonic() - start:.2f} s")
     print(f"hostile_input: {ran - failed} passed, {failed} failed")
     return 1 if failed else 0
 

@@ -1,7 +1,9 @@
 # run_cli.cmake: runs the vk38if tool and checks its exit status and its output.
 #   cmake -DCOMMAND=<emulator;program;args> -DSTATUS=<n> [-DEXPECT=<regex;...>]
-#         [-DJSON=<key path=value;...>] [-DPRELOAD=<shared library>] [-DQEMU=ON] -P run_cli.cmake
-# Every regex of EXPECT must match the output (stdout and stderr together). Each JSON item
+#         [-DREJECT=<regex;...>] [-DMAX_LINES=<n>] [-DJSON=<key path=value;...>]
+#         [-DPRELOAD=<shared library>] [-DQEMU=ON] -P run_cli.cmake
+# Every regex of EXPECT must match the output (stdout and stderr together), none of REJECT
+# may, and the output holds at most MAX_LINES lines when that is given. Each JSON item
 # "a.0.b=value" parses the output as JSON and compares the member at that path. PRELOAD is
 # set as LD_PRELOAD for the program alone; under qemu-user (QEMU) through QEMU_SET_ENV, so that
 # it reaches the emulated program and not qemu itself, an x86-64 process.
@@ -21,6 +23,18 @@ foreach(regex IN LISTS EXPECT)
     string(APPEND problems "output does not match: ${regex}\n")
   endif()
 endforeach()
+foreach(regex IN LISTS REJECT)
+  if(out MATCHES "${regex}")
+    string(APPEND problems "output matches what it must not: ${regex}\n")
+  endif()
+endforeach()
+if(MAX_LINES)
+  string(REGEX MATCHALL "\n" newlines "${out}")
+  list(LENGTH newlines lines)
+  if(lines GREATER MAX_LINES)
+    string(APPEND problems "${lines} lines, more than ${MAX_LINES}\n")
+  endif()
+endif()
 foreach(item IN LISTS JSON)
   string(REGEX MATCH "^([^=]+)=(.*)$" _ "${item}")
   set(want "${CMAKE_MATCH_2}")

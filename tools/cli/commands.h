@@ -21,6 +21,12 @@ struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The library ended the process while it was being loaded (exit(), _exit(), ExitProcess()):
+// exit status 3.
+struct EndedWhileLoading : Failure {
+  using Failure::Failure;
+};
+
 int run_check(const std::vector<std::string> &args);  // check/check.cpp
 int run_eval(const std::vector<std::string> &args);   // eval.cpp
 int run_sweep(const std::vector<std::string> &args);  // sweep.cpp

@@ -1,10 +1,9 @@
-// crash_guard.cpp: reports a fault in the library under test by routine and case, and a
+// crash_guard.cpp: in the worker, a fault in the library reported to the tool by call, and a
 // fault or an exit() while it is being loaded.
 #include "crash_guard.h"
 
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -21,65 +20,44 @@ namespace vk38if::cli {
 
 namespace {
 
-// Read by the handler: plain pointers to text prepared outside it.
-const char *volatile g_command = "vk38if";
-const char *volatile g_library = "";
-const char *volatile g_routine = nullptr;
-const char *volatile g_case = nullptr;
+// Read by the handlers: set outside them.
+volatile channel::Handle g_channel{};
+volatile bool g_installed = false;
+volatile std::int64_t g_call = -1;  // the armed call's index, or -1
+volatile bool g_armed = false;
 volatile bool g_loading = false;
 
-#if defined(_WIN32)
-void write_stderr(const char *s) {
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_ERROR_HANDLE), s, static_cast<DWORD>(std::strlen(s)), &written,
-            nullptr);
-}
-#else
-void write_stderr(const char *s) {
-  size_t left = std::strlen(s);
-  while (left > 0) {
-    const ssize_t n = write(STDERR_FILENO, s, left);
-    if (n <= 0) return;
-    s += n;
-    left -= static_cast<size_t>(n);
+// The message, built in place: length, tag, then the call's index and the text (kFault).
+// Only copies into a static buffer and one write: what is safe in a signal handler.
+void send_record(char tag, std::int64_t index, const char *text) {
+  static char buffer[256];
+  std::uint64_t length = 1;
+  std::size_t at = sizeof length;
+  buffer[at++] = tag;
+  if (tag == channel::kFault) {
+    std::int64_t n = static_cast<std::int64_t>(std::strlen(text));
+    if (n > 200) n = 200;
+    std::memcpy(buffer + at, &index, sizeof index);
+    at += sizeof index;
+    std::memcpy(buffer + at, &n, sizeof n);
+    at += sizeof n;
+    std::memcpy(buffer + at, text, static_cast<std::size_t>(n));
+    at += static_cast<std::size_t>(n);
+    length = at - sizeof length;
   }
-}
-#endif
-
-// Only what is safe in a signal handler: writes of prepared strings.
-void report_while_loading(const char *what, const char *detail) {
-  write_stderr(g_command);
-  write_stderr(": the library ");
-  write_stderr(what);
-  write_stderr(" while loading");
-  if (detail) {
-    write_stderr(" (");
-    write_stderr(detail);
-    write_stderr(")");
-  }
-  write_stderr("; library ");
-  write_stderr(g_library);
-  write_stderr("\n");
+  std::memcpy(buffer, &length, sizeof length);
+  channel::write_all(g_channel, buffer, at);
 }
 
-void report(const char *what) {
-  write_stderr(g_command);
-  write_stderr(": ");
-  write_stderr(g_routine);
-  write_stderr(" crashed (");
-  write_stderr(what);
-  write_stderr(") in case ");
-  write_stderr(g_case);
-  write_stderr("; library ");
-  write_stderr(g_library);
-  write_stderr("\n");
-}
+void report_while_loading(const char *detail) { send_record(channel::kFault, -1, detail); }
+
+void report(const char *what) { send_record(channel::kFault, g_call, what); }
 
 // Registered once, it does nothing unless the library's start-up code calls exit(): then it
 // says so and ends the process at once with a status of its own, whatever exit() was given.
 void on_exit_while_loading() {
   if (!g_loading) return;
-  report_while_loading("called exit()", nullptr);
+  send_record(channel::kExitedWhileLoading, -1, "");
 #if defined(_WIN32)
   TerminateProcess(GetCurrentProcess(), kExitedWhileLoading);
 #else
@@ -114,11 +92,11 @@ const char *fault_name(DWORD code) {
 LONG CALLBACK on_exception(EXCEPTION_POINTERS *info) {
   // Other exceptions (C++ throws are exceptions too) go on to their handlers.
   const char *what = fault_name(info->ExceptionRecord->ExceptionCode);
-  if (!what || !(g_routine || g_loading)) return EXCEPTION_CONTINUE_SEARCH;
-  if (g_routine) {
+  if (!what || !(g_armed || g_loading)) return EXCEPTION_CONTINUE_SEARCH;
+  if (g_armed) {
     report(what);
   } else {
-    report_while_loading("crashed", what);
+    report_while_loading(what);
   }
   TerminateProcess(GetCurrentProcess(), 1);
   return EXCEPTION_CONTINUE_SEARCH;
@@ -167,14 +145,14 @@ void signal_number(int sig, char (&text)[24]) {
 }
 
 void on_signal(int sig, siginfo_t *info, void *context) {
-  if (g_routine) {
+  if (g_armed) {
     report(is_stack_overflow(sig, info, context) ? "stack overflow" : signal_name(sig));
     _exit(1);
   }
   if (g_loading) {
     char number[24];
     signal_number(sig, number);
-    report_while_loading("crashed", number);
+    report_while_loading(number);
     _exit(1);
   }
   // Not in a call of the library: the tool's own fault, reported as one by the default action.
@@ -188,12 +166,10 @@ alignas(16) char g_alternate_stack[64 * 1024];
 
 }  // namespace
 
-void install_crash_guard(const char *command, const char *library) {
-  g_command = command;
-  g_library = library;
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
+void install_crash_guard(channel::Handle channel) {
+  g_channel = channel;
+  if (g_installed) return;
+  g_installed = true;
   std::atexit(on_exit_while_loading);
 #if defined(_WIN32)
   AddVectoredExceptionHandler(1, on_exception);
@@ -210,18 +186,14 @@ void install_crash_guard(const char *command, const char *library) {
 #endif
 }
 
-void arm_crash_guard(const char *routine, const char *case_name) {
-  g_case = case_name;
-  g_routine = routine;
+CrashGuardScope::CrashGuardScope(std::int64_t call_index) {
+  g_call = call_index;
+  g_armed = true;
 }
 
-void disarm_crash_guard() { g_routine = nullptr; }
+CrashGuardScope::~CrashGuardScope() { g_armed = false; }
 
-LoadGuardScope::LoadGuardScope(const char *path) {
-  install_crash_guard(g_command, path);
-  std::fflush(stdout);
-  g_loading = true;
-}
+LoadGuardScope::LoadGuardScope() { g_loading = true; }
 
 LoadGuardScope::~LoadGuardScope() { g_loading = false; }
 

@@ -8,7 +8,6 @@
 
 #include "check/cases.h"
 #include "commands.h"
-#include "crash_guard.h"
 #include "library.h"
 #include "options.h"
 #include "output.h"
@@ -30,10 +29,19 @@ const char *command_name(host::Routine r) {
   return "?";
 }
 
-// The routine named on the command line: "molar-mass", ..., or an export name.
+// Upper case, as the export names are written.
+std::string upper(std::string s) {
+  for (char &c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+// The routine named on the command line: "molar-mass", ..., or an export name, in any case
+// (a host's documentation may write vk38if_pugvisc).
 bool routine_from_name(const std::string &name, host::Routine *routine) {
   for (host::Routine r : host::kRoutines) {
-    if (name == command_name(r) || name == host::export_name(r)) {
+    if (upper(name) == upper(command_name(r)) || upper(name) == host::export_name(r)) {
       *routine = r;
       return true;
     }
@@ -200,15 +208,20 @@ int run_eval(const std::vector<std::string> &args) {
   }
   const Options o(args,
                   {{"--T", true}, {"--z", true}, {"--w", true}, {"--params", true},
-                   {"--nout", true}, {"--frame", false}, {"--json", false}, {"--library", true}},
+                   {"--nout", true}, {"--frame", false}, {"--json", false}, {"--library", true},
+                   {"--timeout", true}},
                   1);
   if (o.positional().empty()) {
     throw UsageError("name a routine: molar-mass, enthalpy, viscosity or inverse-loading");
   }
   Routine r;
   if (!routine_from_name(o.positional()[0], &r)) {
-    throw UsageError("unknown routine '" + o.positional()[0] +
-                     "' (molar-mass, enthalpy, viscosity, inverse-loading)");
+    std::vector<std::string> names;
+    for (host::Routine known : host::kRoutines) names.push_back(command_name(known));
+    const std::string suggestion = nearest(o.positional()[0], names);
+    throw UsageError("unknown routine '" + o.positional()[0] + "'" +
+                     (suggestion.empty() ? "" : "; did you mean '" + suggestion + "'?") +
+                     " (molar-mass, enthalpy, viscosity, inverse-loading)");
   }
   if (o.has("--frame") && o.has("--json")) {
     throw UsageError("--frame and --json exclude each other");
@@ -218,15 +231,9 @@ int run_eval(const std::vector<std::string> &args) {
                                             : mixture_call_of(o, r, name);
 
   // Only the routine called must be exported.
-  const LoadedLibrary lib = load_library(o, {r});
+  LoadedLibrary lib = load_library(o, {r});
   const LabelledFrame before = call.frame;
-  install_crash_guard("vk38if eval", lib.module_file.c_str());
-  std::vector<double> y;
-  const std::string case_name = inputs_text(call.inputs);
-  {
-    CrashGuardScope guard(host::export_name(r), case_name.c_str());
-    y = run(lib.routines, r, call.frame);
-  }
+  const std::vector<double> y = run(lib, r, call.frame, inputs_text(call.inputs));
   // Only what the routine reported is shown.
   const std::string failure = unreported(call.frame);
   if (o.has("--json")) print_json(r, lib, call, y, failure);

@@ -1,8 +1,9 @@
 // library.cpp: finding, loading and naming the library.
 #include "library.h"
 
+#include <cstdio>
+
 #include "commands.h"
-#include "crash_guard.h"
 #include "files.h"
 #include "options.h"
 #include "system_text.h"
@@ -37,17 +38,60 @@ std::vector<const char *> LoadedLibrary::missing(
     const std::vector<host::Routine> &wanted) const {
   std::vector<const char *> names;
   for (host::Routine r : wanted) {
-    if (!library || !library->symbol(host::export_name(r))) names.push_back(host::export_name(r));
+    bool resolves = false;
+    for (std::size_t k = 0; k < host::kRoutineCount; ++k) {
+      if (host::kRoutines[k] == r && process) resolves = process->load().resolves[k];
+    }
+    if (!resolves) names.push_back(host::export_name(r));
   }
   return names;
 }
 
 std::string LoadedLibrary::failure() const {
+  const bool ended = process && process->load().ending != LoadResult::Ending::kNone;
+  if (ended) return error + "; library " + path;
   return path.empty() ? error : "cannot load " + path + ": " + error;
+}
+
+namespace {
+
+// How the library ended the worker while it was being loaded, in words.
+std::string ending_text(const LoadResult &load) {
+  using Ending = LoadResult::Ending;
+  switch (load.ending) {
+    case Ending::kCrashed: return "the library crashed while loading (" + load.ending_text + ")";
+    case Ending::kExited: return "the library called exit() while loading";
+    case Ending::kEnded:
+      return "the library ended the process while loading (" + load.ending_text + ")";
+    case Ending::kTimedOut:
+      return "the library did not finish loading within " + load.ending_text;
+    case Ending::kNone: break;
+  }
+  return "";
+}
+
+}  // namespace
+
+void LoadedLibrary::fail() const {
+  using Ending = LoadResult::Ending;
+  const Ending ending = process ? process->load().ending : Ending::kNone;
+  if (ending == Ending::kExited || ending == Ending::kEnded) throw EndedWhileLoading(failure());
+  throw Failure(failure());
+}
+
+double timeout_of(const Options &options) {
+  const std::string *given = options.value("--timeout");
+  if (!given) return kDefaultTimeoutSeconds;
+  const double seconds = parse_double(*given, "--timeout");
+  if (!(seconds > 0) || seconds > 86400) {
+    throw UsageError("--timeout: '" + *given + "' must be a number of seconds above 0 (at most 86400)");
+  }
+  return seconds;
 }
 
 LoadedLibrary open_library(const Options &options) {
   LoadedLibrary l;
+  const double timeout = timeout_of(options);
   if (const std::string *given = options.value("--library")) {
     if (given->empty()) throw UsageError("--library needs a file name");
     // A bare file name means the file in the current directory: made a full path, it cannot
@@ -71,38 +115,35 @@ LoadedLibrary open_library(const Options &options) {
     l.error = why;
     return l;
   }
-  {
-    const LoadGuardScope guard(l.path.c_str());
-    l.library = std::make_unique<host::Library>(l.path);
-  }
-  if (!l.library->loaded()) {
-    l.error = l.library->error();
-    l.library.reset();
+  // Whatever went to stdout before is out before the library runs.
+  std::fflush(stdout);
+  l.process = std::make_unique<LibraryProcess>(l.path, timeout);
+  const LoadResult &load = l.process->load();
+  if (load.ending != LoadResult::Ending::kNone) {
+    l.error = ending_text(load);
     return l;
   }
-  l.module_file = l.library->module_file();
+  if (!load.loaded) {
+    l.error = load.error.empty() ? "did not load" : load.error;
+    return l;
+  }
+  l.module_file = load.module_file;
   if (!same_file(l.module_file, l.path)) {
     l.error = "the system loaded " + l.module_file + " instead";
-    l.library.reset();
     return l;
   }
-  l.routines = l.library->routines();
   return l;
 }
 
 LoadedLibrary load_library(const Options &options, const std::vector<host::Routine> &needed) {
   LoadedLibrary l = open_library(options);
-  if (!l.loaded()) throw Failure(l.failure());
+  if (!l.loaded()) l.fail();
   const std::vector<const char *> missing = l.missing(needed);
   if (!missing.empty()) throw Failure(l.path + " does not export " + missing[0]);
   return l;
 }
 
-std::string library_version(const LoadedLibrary &library, std::string *why) {
-  if (!library.loaded()) {
-    *why = "not loaded";
-    return "";
-  }
+std::string library_version(const std::string &module_file, std::string *why) {
 #if defined(_WIN32)
   // version.dll is loaded only here, so the tool imports nothing beyond KERNEL32 and msvcrt.
   const host::Library version("version.dll", host::Library::Search::kSystemDirectory);
@@ -117,7 +158,7 @@ std::string library_version(const LoadedLibrary &library, std::string *why) {
   const auto info_of = reinterpret_cast<InfoFn>(version.symbol("GetFileVersionInfoW"));
   const auto query = reinterpret_cast<QueryFn>(version.symbol("VerQueryValueW"));
   std::string result;
-  const std::wstring file = host::widen(library.module_file);
+  const std::wstring file = host::widen(module_file);
   DWORD ignored = 0;
   const DWORD size = size_of && info_of && query ? size_of(file.c_str(), &ignored) : 0;
   std::vector<unsigned char> data(size);
@@ -135,11 +176,11 @@ std::string library_version(const LoadedLibrary &library, std::string *why) {
   }
   return result;
 #else
-  const std::string real = full_path(library.module_file);
+  const std::string real = full_path(module_file);
   const std::string name = real.substr(real.find_last_of('/') + 1);
   const size_t so = name.find(".so.");
   if (real.empty() || so == std::string::npos) {
-    *why = "no version in the file name " + (real.empty() ? library.module_file : name);
+    *why = "no version in the file name " + (real.empty() ? module_file : name);
     return "";
   }
   return name.substr(so + 4);
@@ -203,8 +244,20 @@ LabelledFrame loading_call(const std::vector<double> &w, const double (&params)[
   return c;
 }
 
-std::vector<double> run(const host::Routines &routines, host::Routine r, LabelledFrame &call) {
-  host::call(routines, r, call.frame);
+std::string call_failure(const LoadedLibrary &library, host::Routine r, const CallOutcome &o,
+                         const std::string &where) {
+  return std::string(host::export_name(r)) + " " + o.what + " " + where + "; library " +
+         library.path;
+}
+
+std::vector<double> run(LoadedLibrary &library, host::Routine r, LabelledFrame &call,
+                        const std::string &call_name) {
+  std::vector<ChildCall> calls{{r, call.frame}};
+  const CallOutcome o = library.process->call(calls, -1);
+  if (o.kind != CallOutcome::Kind::kReturned) {
+    throw Failure(call_failure(library, r, o, "in the call " + call_name));
+  }
+  call.frame = std::move(calls[0].frame);
   return std::vector<double>(call.frame.yout.begin(), call.frame.yout.begin() + call.outputs);
 }
 

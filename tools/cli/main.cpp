@@ -1,14 +1,15 @@
 // main.cpp: the vk38if command-line tool. It loads the vk38if library by file name at run time
 // and resolves its routines by name, exactly as a host does, to check it, to evaluate it for
-// given conditions, and to tabulate it over a temperature range. Nothing thrown escapes: every
-// error ends as one line on stderr and the exit status that the help text gives.
+// given conditions, and to tabulate it over a temperature range. The library is loaded in a
+// worker process, never in this one (library_process.h). Nothing thrown escapes: every error
+// ends as one line on stderr and the exit status that the help text gives.
 #include <exception>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "commands.h"
-#include "crash_guard.h"
+#include "library_process.h"
 #include "library.h"
 #include "options.h"
 #include "output.h"
@@ -23,17 +24,21 @@ using namespace vk38if::cli;
 // `vk38if --version [--library PATH]`: this tool's version and the 10^x of its build
 // (VK38IF_POW10), and the version of the library it loads (which need not be the same build).
 int version(const std::vector<std::string> &args) {
-  const Options o(args, {{"--library", true}}, 0);
+  const Options o(args, {{"--library", true}, {"--timeout", true}}, 0);
   outf("vk38if %s, 10^x: %s\n", VK38IF_VERSION,
        VK38IF_POW10_EXACT ? "correctly rounded, the same bits on every OS" : "the C runtime's pow");
   const LoadedLibrary library = open_library(o);
-  if (!library.loaded()) throw Failure(library.failure());
-  std::string why;
-  const std::string version = library_version(library, &why);
+  if (!library.loaded()) library.fail();
+  const LoadResult &load = library.process->load();
   outf("library %s %s\n", library.module_file.c_str(),
-       version.empty() ? ("(version unknown: " + why + ")").c_str() : version.c_str());
+       load.version.empty() ? ("(version unknown: " + load.version_why + ")").c_str()
+                            : load.version.c_str());
   return 0;
 }
+
+// What may follow `vk38if`, for the suggestion after a mistyped one.
+const std::vector<std::string> kCommands = {"check", "eval", "sweep", "help", "--help",
+                                            "--version"};
 
 int dispatch(const std::string &command, const std::vector<std::string> &args) {
   if (command == "check") return run_check(args);
@@ -44,17 +49,18 @@ int dispatch(const std::string &command, const std::vector<std::string> &args) {
     out(kHelp);
     return 0;
   }
+  if (command == kWorkerCommand) return run_worker(args);
   if (command.empty()) throw UsageError("name a command: check, eval or sweep (vk38if --help)");
-  throw UsageError("unknown command '" + command + "' (check, eval, sweep; vk38if --help)");
+  const std::string suggestion = nearest(command, kCommands);
+  throw UsageError("unknown command '" + command + "'" +
+                   (suggestion.empty() ? "" : "; did you mean '" + suggestion + "'?") +
+                   " (check, eval, sweep; vk38if --help)");
 }
 
 int run(const std::vector<std::string> &argv) {
   const std::string command = argv.size() > 1 ? argv[1] : "";
   const std::vector<std::string> args(argv.begin() + (argv.size() > 1 ? 2 : 1), argv.end());
-  // Static: the crash guard names the command in its messages until the process ends.
-  static std::string who;
-  who = command.empty() || command[0] == '-' ? "vk38if" : "vk38if " + command;
-  install_crash_guard(who.c_str(), "");
+  const std::string who = command.empty() || command[0] == '-' ? "vk38if" : "vk38if " + command;
   try {
     const int status = dispatch(command, args);
     finish_stdout();
@@ -62,6 +68,9 @@ int run(const std::vector<std::string> &argv) {
   } catch (const UsageError &e) {
     err(who + ": " + e.what() + "\n");
     return 2;
+  } catch (const EndedWhileLoading &e) {
+    err(who + ": " + e.what() + "\n");
+    return 3;
   } catch (const Failure &e) {
     err(who + ": " + e.what() + "\n");
     return 1;

@@ -1,6 +1,7 @@
 // options.cpp: the options of one command, and reading and writing its numbers.
 #include "options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
@@ -28,7 +29,13 @@ Options::Options(const std::vector<std::string> &args,
     for (const OptionSpec &s : known_options) {
       if (name == s.name) known = &s;
     }
-    if (!known) throw UsageError("unknown option " + name);
+    if (!known) {
+      std::vector<std::string> names;
+      for (const OptionSpec &spec : known_options) names.push_back(spec.name);
+      const std::string suggestion = nearest(name, names);
+      throw UsageError("unknown option " + name +
+                       (suggestion.empty() ? "" : "; did you mean " + suggestion + "?"));
+    }
     if (values_.count(name)) throw UsageError(name + " given twice");
     std::string value;
     if (known->takes_value) {
@@ -49,6 +56,37 @@ Options::Options(const std::vector<std::string> &args,
 const std::string *Options::value(const std::string &name) const {
   const auto it = values_.find(name);
   return it == values_.end() ? nullptr : &it->second;
+}
+
+std::string nearest(const std::string &word, const std::vector<std::string> &candidates) {
+  // Optimal string alignment distance, case ignored.
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  auto distance = [&lower](const std::string &a, const std::string &b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+      for (size_t j = 1; j <= b.size(); ++j) {
+        const size_t change = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1;
+        d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+        if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) &&
+            lower(a[i - 2]) == lower(b[j - 1])) {
+          d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+      }
+    }
+    return d[a.size()][b.size()];
+  };
+  std::string best;
+  size_t best_distance = 3;
+  for (const std::string &c : candidates) {
+    const size_t n = distance(word, c);
+    if (n < best_distance && 2 * n < word.size()) {
+      best = c;
+      best_distance = n;
+    }
+  }
+  return best;
 }
 
 bool wants_help(const std::vector<std::string> &args) {

@@ -34,6 +34,11 @@ class Options {
   std::vector<std::string> positional_;
 };
 
+// The candidate nearest to a mistyped word (by edit distance, a swap of two neighbours counting
+// as one edit), or "" when none is near enough to be meant: at most 2 edits, and fewer than
+// half the word's letters.
+std::string nearest(const std::string &word, const std::vector<std::string> &candidates);
+
 // True when args ask for help (--help or -h anywhere).
 bool wants_help(const std::vector<std::string> &args);
 

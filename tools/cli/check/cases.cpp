@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "crash_guard.h"
 #include "options.h"
 #include "worked_results.h"
 
@@ -137,13 +136,6 @@ void place_among_junk(CheckCase &c) {
   c.expected.insert(c.expected.begin(), kMarkersBefore, host::kMarker);
   c.expected.push_back(host::kMarker);
   f.ipyout[0] += kMarkersBefore;
-}
-
-host::Frame call_case(const host::Routines &routines, const CheckCase &c) {
-  host::Frame after = c.frame;
-  CrashGuardScope guard(host::export_name(c.routine), c.name.c_str());
-  host::call(routines, c.routine, after);
-  return after;
 }
 
 }  // namespace check

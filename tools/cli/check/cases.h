@@ -74,8 +74,6 @@ CheckCase vector_case(const VectorFile &file, const host::VectorRow &row);
 // Puts NaN around the inputs (a stray read spoils the result) and markers around the output
 // (a stray write shows), with the positions and the expected YOUT moved to match.
 void place_among_junk(CheckCase &c);
-// The frame after the case's call, made under the crash guard, which names the case.
-host::Frame call_case(const host::Routines &routines, const CheckCase &c);
 
 // Every case of the check, in order: the worked results, then the rows of the vector files
 // that were read, in file order. A case takes about 2 KB and a file at the size limit holds

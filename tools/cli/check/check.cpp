@@ -5,6 +5,7 @@
 // text or JSON (report.h). Here: the passes and the command itself.
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +15,6 @@
 #include "check/crt_pow.h"
 #include "check/report.h"
 #include "commands.h"
-#include "crash_guard.h"
 #include "find_crt_pow.h"
 #include "library.h"
 #include "options.h"
@@ -53,30 +53,82 @@ std::vector<PassSetting> pass_settings() {
 #endif
 }
 
-void run_pass(const host::Routines &routines, const CaseList &cases, const host::CrtPow &pow,
+// Cases sent to the worker at once.
+constexpr size_t kBatch = 4096;
+
+// Calls the cases in the worker, under the x87 control word given (-1: the worker's own), and
+// returns the frames after; none for a case not called. A call that does not return (a crash,
+// a hang, an end of the process) is one line on stderr and a fault of its routine, whose
+// cases are not called again; the other routines go on in a new worker.
+std::vector<std::optional<host::Frame>> call_cases(LoadedLibrary &library,
+                                                   const std::vector<CheckCase> &batch,
+                                                   int control_word, size_t pass_index,
+                                                   Report &r) {
+  std::vector<std::optional<host::Frame>> after(batch.size());
+  auto faulted = [&r, &batch](size_t k) {
+    return !r.faults[routine_index(batch[k].routine)].empty();
+  };
+  std::vector<size_t> pending;
+  for (size_t k = 0; k < batch.size(); ++k) {
+    if (!faulted(k)) pending.push_back(k);
+  }
+  while (!pending.empty()) {
+    std::vector<ChildCall> calls;
+    for (size_t k : pending) calls.push_back({batch[k].routine, batch[k].frame});
+    const CallOutcome o = library.process->call(calls, control_word);
+    const bool returned = o.kind == CallOutcome::Kind::kReturned;
+    const size_t done = returned ? calls.size() : o.index;
+    for (size_t j = 0; j < done; ++j) after[pending[j]] = std::move(calls[j].frame);
+    if (returned) break;
+    const CheckCase &c = batch[pending[o.index]];
+    r.faults[routine_index(c.routine)] = o.what + " in case " + c.name;
+    r.fault_pass[routine_index(c.routine)] = pass_index;
+    err("vk38if check: " + call_failure(library, c.routine, o, "in case " + c.name) + "\n");
+    std::vector<size_t> rest;
+    for (size_t j = o.index + 1; j < pending.size(); ++j) {
+      if (!faulted(pending[j])) rest.push_back(pending[j]);
+    }
+    pending = std::move(rest);
+  }
+  return after;
+}
+
+void run_pass(LoadedLibrary &library, const CaseList &cases, const host::CrtPow &pow,
               Pass &pass, size_t pass_index, Report &report) {
-  cases.for_each(false, [&](CheckCase &c) {
-    expect_viscosity(c, pow, pass.own_power);
-    const host::Frame after = call_case(routines, c);
-    ++report.case_runs;
-    Mismatch m;
-    if (!compare_case(c, after, pass.tallies[routine_index(c.routine)], &m)) {
-      ++report.mismatches;
-      if (report.failures.size() < kShownFailures) {
-        report.failed_cases.push_back(std::move(c));
-        m.c = &report.failed_cases.back();
-        m.pass = pass_index;
-        report.failures.push_back(std::move(m));
+  std::vector<CheckCase> batch;
+  auto flush = [&]() {
+    const std::vector<std::optional<host::Frame>> after =
+        call_cases(library, batch, pass.control_word, pass_index, report);
+    for (size_t k = 0; k < batch.size(); ++k) {
+      if (!after[k]) continue;
+      CheckCase &c = batch[k];
+      ++report.case_runs;
+      Mismatch m;
+      if (!compare_case(c, *after[k], pass.tallies[routine_index(c.routine)], &m)) {
+        ++report.mismatches;
+        if (report.failures.size() < kShownFailures) {
+          report.failed_cases.push_back(std::move(c));
+          m.c = &report.failed_cases.back();
+          m.pass = pass_index;
+          report.failures.push_back(std::move(m));
+        }
       }
     }
+    batch.clear();
+  };
+  cases.for_each(false, [&](CheckCase &c) {
+    expect_viscosity(c, pow, pass.own_power);
+    batch.push_back(std::move(c));
+    if (batch.size() == kBatch) flush();
     return true;
   });
+  flush();
 }
 
 // Each pass first forms the expected viscosities with the platform's pow under its own x87
 // control word, as the library's calls of pow run under the caller's, then looks for the
 // library's own 10^x.
-void run_passes(const host::Routines &routines, const CaseList &cases, Report &r) {
+void run_passes(LoadedLibrary &library, const CaseList &cases, Report &r) {
   const host::CrtPow pow = host::find_crt_pow();
   for (const PassSetting &setting : pass_settings()) {
 #if defined(_WIN32)
@@ -86,10 +138,14 @@ void run_passes(const host::Routines &routines, const CaseList &cases, Report &r
     pass.label = setting.label;
     pass.control_word = setting.control_word;
     pass.pow = report_crt_pow(cases, pow);
-    pass.own_power_cases = recognise_own_power(routines, cases, pow);
+    pass.own_power_cases = recognise_own_power(
+        [&](const std::vector<CheckCase> &batch) {
+          return call_cases(library, batch, setting.control_word, r.passes.size(), r);
+        },
+        cases, pow);
     pass.own_power = pass.own_power_cases > 0;
     r.passes.push_back(std::move(pass));
-    run_pass(routines, cases, pow, r.passes.back(), r.passes.size() - 1, r);
+    run_pass(library, cases, pow, r.passes.back(), r.passes.size() - 1, r);
   }
 }
 
@@ -106,7 +162,7 @@ int run_check(const std::vector<std::string> &args) {
   }
   const Options o(args,
                   {{"--library", true}, {"--vectors", true}, {"--strict", false},
-                   {"--json", false}},
+                   {"--json", false}, {"--verbose", false}, {"--timeout", true}},
                   0);
   const bool json = o.has("--json");
   Report r;
@@ -122,11 +178,10 @@ int run_check(const std::vector<std::string> &args) {
   r.module_file = library.module_file;
   if (!r.loaded) {
     if (json) print_json(r);
-    throw Failure(library.failure());
+    library.fail();
   }
-  std::string why;
-  r.version = library_version(library, &why);
-  if (r.version.empty()) r.version = "unknown: " + why;
+  const LoadResult &load = library.process->load();
+  r.version = load.version.empty() ? "unknown: " + load.version_why : load.version;
   for (const char *name : library.missing(all_routines())) r.missing_names.push_back(name);
   if (!r.missing_names.empty()) {
     if (json) print_json(r);
@@ -134,19 +189,10 @@ int run_check(const std::vector<std::string> &args) {
     for (const std::string &n : r.missing_names) names += (names.empty() ? "" : ", ") + n;
     throw Failure(r.library + " does not export " + names);
   }
-#if defined(_WIN32)
-  r.ordinals = 1;
-  for (unsigned n = 1; n <= host::kRoutineCount; ++n) {
-    if (library.library->ordinal(n) !=
-        library.library->symbol(host::export_name(host::kRoutines[n - 1]))) {
-      r.ordinals = 0;
-    }
-  }
-#endif
+  r.ordinals = load.ordinals;
   const CaseList cases(worked_cases(), r.vectors);
-  install_crash_guard("vk38if check", r.library.c_str());
-  run_passes(library.routines, cases, r);
-  json ? print_json(r) : print_text(r);
+  run_passes(library, cases, r);
+  json ? print_json(r) : print_text(r, o.has("--verbose"));
   return r.passed() ? 0 : 1;
 }
 

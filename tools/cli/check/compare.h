@@ -13,15 +13,30 @@
 
 namespace vk38if::cli::check {
 
+// What the first difference of a case run is.
+enum class MismatchKind {
+  kUlp,             // an output off by a distance in ulp (both finite, of one sign)
+  kSignOrNotFinite, // an output of the other sign, or NaN or infinite against a number
+  kUnwritten,       // an output left unwritten
+  kStatus,          // ISTAT not 1
+  kStrayWrite,      // an element written that must be left alone
+  kInputWritten,    // an input that the routine wrote
+};
+inline constexpr int kMismatchKinds = 6;
+
 // One routine's results over one pass.
 struct Tally {
   std::int64_t cases = 0;
   std::int64_t mismatches = 0;
-  // The largest distance in ulp over every result compared, matched or not.
+  // The largest distance in ulp over every result compared, matched or not (none for NaN);
+  // and the largest between results both finite and of one sign, where a count of doubles
+  // measures an error (the text report's "worst").
   std::uint64_t worst_ulp = 0;
-  // Mismatches with no distance in ulp: NaN against a number, a stray write, a wrong ISTAT,
-  // an input written.
+  std::uint64_t worst_measurable_ulp = 0;
+  // Mismatches with no distance in ulp: every kind but kUlp.
   std::int64_t unmeasured = 0;
+  std::int64_t by_kind[kMismatchKinds] = {};  // mismatches by MismatchKind
+  std::int64_t of(MismatchKind k) const { return by_kind[static_cast<int>(k)]; }
 };
 
 // The first difference of one case run.
@@ -30,6 +45,7 @@ struct Mismatch {
   std::size_t pass = 0;
   std::string element;  // "YOUT(3)", "ISTAT", "XIN", "IIN/NOUT/IPXIN/IPYOUT"
   std::string text;     // the story in words, for the text report
+  MismatchKind kind = MismatchKind::kUlp;
   bool has_values = false;
   double expected = 0;
   double actual = 0;

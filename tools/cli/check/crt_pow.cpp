@@ -102,19 +102,30 @@ PowReport report_crt_pow(const CaseList &cases, const host::CrtPow &pow) {
   return r;
 }
 
-std::size_t recognise_own_power(const host::Routines &routines, const CaseList &cases,
+std::size_t recognise_own_power(const CallCases &call, const CaseList &cases,
                                 const host::CrtPow &pow) {
+  constexpr std::size_t kBatch = 4096;
   std::size_t differing = 0;
   bool gives_reference = true;
+  std::vector<CheckCase> batch;
+  auto flush = [&]() {
+    const std::vector<std::optional<host::Frame>> after = call(batch);
+    for (std::size_t k = 0; k < batch.size() && gives_reference; ++k) {
+      const std::size_t at = static_cast<std::size_t>(batch[k].frame.ipyout[0] - 1);
+      gives_reference = after[k] && host::same_result(after[k]->yout[at], batch[k].viscosity->reference);
+    }
+    batch.clear();
+    return gives_reference;
+  };
   cases.for_each(true, [&](CheckCase &c) {
     expect_viscosity(c, pow, false);
     const std::size_t at = static_cast<std::size_t>(c.frame.ipyout[0] - 1);
     if (host::same_result(c.expected[at], c.viscosity->reference)) return true;
     ++differing;
-    const host::Frame after = call_case(routines, c);
-    gives_reference = host::same_result(after.yout[at], c.viscosity->reference);
-    return gives_reference;
+    batch.push_back(std::move(c));
+    return batch.size() < kBatch || flush();
   });
+  if (gives_reference && !batch.empty()) flush();
   return gives_reference ? differing : 0;
 }
 
@@ -129,10 +140,13 @@ bool same_exponents(const PowReport &a, const PowReport &b) {
   return true;
 }
 
-std::string pow_text(const PowReport &r, bool same_as_before) {
+std::string pow_text(const PowReport &r, bool same_as_before, bool verbose) {
   const std::string indent = "       ";
   std::string s = "  pow  " + r.origin + "\n";
   if (!r.found) return s + indent + "FAILED: the viscosity cannot be checked without it\n";
+  if (same_as_before && r.inconsistent == 0) {
+    return s + indent + "the same exponents and viscosities as above\n";
+  }
   s += indent + grouped(r.correctly_rounded) + " of " + grouped(r.exponents) +
        " exponents of the vectors correctly rounded";
   if (r.differ() > 0) {
@@ -147,16 +161,21 @@ std::string pow_text(const PowReport &r, bool same_as_before) {
     }
     s += ", " + std::string(r.differ() == 1 ? "" : "all ") + "within " +
          within(r.farthest_from_midpoint) + " ulp of a midpoint";
+    if (!verbose) s += " (--verbose lists them)";
   }
-  s += "\n" + indent + grouped(r.cases_off_reference) + " of " + grouped(r.viscosity_cases) +
-       " viscosity results with it differ from the correctly rounded reference";
-  if (r.worked_off_reference > 0) {
-    s += " (" + grouped(r.worked_off_reference) + " of them worked results)";
+  // What the viscosity is held to, said as what it is: pow's own rounding is expected.
+  const std::size_t reference = r.viscosity_cases - r.cases_off_reference;
+  s += "\n" + indent + "the viscosity is expected as this pow forms it: the correctly rounded " +
+       "reference in " + (r.cases_off_reference == 0 ? "all " : "") + grouped(reference) +
+       (r.cases_off_reference == 0 ? "" : " of " + grouped(r.viscosity_cases)) + " cases";
+  if (r.cases_off_reference > 0) {
+    s += ", pow's own rounding in " + grouped(r.cases_off_reference);
+    if (r.worked_off_reference > 0) {
+      s += " (" + grouped(r.worked_off_reference) + " of them worked results)";
+    }
   }
-  s += "; the library is checked against the values formed with it\n";
-  if (same_as_before) {
-    if (r.differ() > 0) s += indent + "the same exponents as above\n";
-  } else {
+  s += "\n";
+  if (verbose) {
     const std::size_t shown = std::min(r.differing.size(), kListedText);
     for (std::size_t k = 0; k < shown; ++k) {
       const DifferingExponent &d = r.differing[k];

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,14 +67,20 @@ PowReport report_crt_pow(const CaseList &cases, const host::CrtPow &pow);
 // reference. Then every viscosity case expects its reference. Returns how many such cases
 // there are, or 0 when it is not recognised. Where pow and the correctly rounded powers agree
 // on every case, the two cannot be told apart, and need not be.
-std::size_t recognise_own_power(const host::Routines &routines, const CaseList &cases,
+// call makes a batch of cases in the library and gives the frames after (none for a case it
+// could not call).
+using CallCases =
+    std::function<std::vector<std::optional<host::Frame>>(const std::vector<CheckCase> &)>;
+std::size_t recognise_own_power(const CallCases &call, const CaseList &cases,
                                 const host::CrtPow &pow);
 
 // True when two passes found the same differing exponents (the text lists them once).
 bool same_exponents(const PowReport &a, const PowReport &b);
 
-// The report's lines on pow, indented under a pass; same_as_before lists no exponent again.
-std::string pow_text(const PowReport &r, bool same_as_before);
+// The report's lines on pow, indented under a pass: where it comes from, how many exponents it
+// rounds correctly, and what the viscosity is then expected to be; verbose lists the first
+// exponents it does not round correctly, unless same_as_before.
+std::string pow_text(const PowReport &r, bool same_as_before, bool verbose);
 Json pow_json(const PowReport &r);
 
 }  // namespace vk38if::cli::check

@@ -2,6 +2,7 @@
 #include "check/report.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "double_bits.h"
 #include "output.h"
@@ -18,9 +19,28 @@ std::size_t routine_index(host::Routine r) {
 
 namespace {
 
+// "worst 0 ulp" for a routine that matched; else what its mismatches are, in words: the worst
+// distance in ulp where there is one, and how many of each other kind.
 std::string worst_text(const Tally &t) {
-  std::string s = std::to_string(t.worst_ulp) + " ulp";
-  if (t.unmeasured > 0) s += " (" + std::to_string(t.unmeasured) + " not measurable in ulp)";
+  if (t.mismatches == 0) return "worst 0 ulp";
+  std::string s;
+  auto add = [&s](const std::string &part) { s += (s.empty() ? "" : "; ") + part; };
+  const std::int64_t in_ulp = t.of(MismatchKind::kUlp);
+  if (in_ulp > 0) add("worst " + std::to_string(t.worst_measurable_ulp) + " ulp");
+  if (const std::int64_t n = t.of(MismatchKind::kSignOrNotFinite); n > 0) {
+    add(in_ulp > 0 ? std::to_string(n) + " differ in sign or are NaN/inf"
+                   : "worst: differs in sign or is NaN/inf");
+  }
+  const std::pair<MismatchKind, const char *> others[] = {
+      {MismatchKind::kUnwritten, "output left unwritten"},
+      {MismatchKind::kStatus, "ISTAT not 1"},
+      {MismatchKind::kStrayWrite, "wrote outside its outputs"},
+      {MismatchKind::kInputWritten, "wrote an input"}};
+  for (const auto &[kind, words] : others) {
+    if (const std::int64_t n = t.of(kind); n > 0) {
+      add(std::string(words) + (n == t.mismatches ? " in all" : " in " + std::to_string(n)));
+    }
+  }
   return s;
 }
 
@@ -111,6 +131,9 @@ std::string verdict(const Report &r) {
   }
   std::string s;
   auto add = [&s](const std::string &part) { s += (s.empty() ? "" : "; ") + part; };
+  for (size_t k = 0; k < host::kRoutineCount; ++k) {
+    if (!r.faults[k].empty()) add(std::string(host::export_name(host::kRoutines[k])) + " " + r.faults[k]);
+  }
   if (r.mismatches > 0) {
     add(std::to_string(r.mismatches) + " of " + std::to_string(r.case_runs) +
         " case runs mismatched");
@@ -130,30 +153,39 @@ std::string verdict(const Report &r) {
   return "check: FAILED: " + s;
 }
 
-void print_text(const Report &r) {
+void print_text(const Report &r, bool verbose) {
   outf("library   %s\n", r.library.c_str());
   outf("version   %s\n", r.version.c_str());
   out("names    ");
   for (host::Routine routine : host::kRoutines) outf(" %s", host::export_name(routine));
-  out(" resolve\n");
-  if (r.ordinals == 1) out("ordinals  1 to 4 resolve to the four names in that order\n");
-  if (r.ordinals == 0) out("ordinals  1 to 4 do NOT resolve to the four names in order\n");
+  out(" resolve");
+  if (r.ordinals == 1) out("; ordinals 1 to 4 resolve to them in that order");
+  if (r.ordinals == 0) out("; ordinals 1 to 4 do NOT resolve to them in order");
+  out("\n");
   print_vectors(r.vectors);
   for (size_t n = 0; n < r.passes.size(); ++n) {
     const Pass &p = r.passes[n];
     outf("%s\n", p.label.c_str());
     for (size_t k = 0; k < host::kRoutineCount; ++k) {
       const Tally &t = p.tallies[k];
-      outf("  %-16s %5lld cases  %5lld mismatches  worst %s\n",
+      std::string what = worst_text(t);
+      if (!r.faults[k].empty() && r.fault_pass[k] == n) what += "; then " + r.faults[k];
+      if (!r.faults[k].empty() && r.fault_pass[k] < n) what = "not called after its fault";
+      outf("  %-16s %5lld cases  %5lld mismatches  %s\n",
            host::export_name(host::kRoutines[k]), static_cast<long long>(t.cases),
-           static_cast<long long>(t.mismatches), worst_text(t).c_str());
+           static_cast<long long>(t.mismatches), what.c_str());
     }
-    out(pow_text(p.pow, n > 0 && same_exponents(p.pow, r.passes[n - 1].pow)));
+    out(pow_text(p.pow, n > 0 && same_exponents(p.pow, r.passes[n - 1].pow), verbose));
     if (p.own_power) {
-      outf("  10^x     the library's own, correctly rounded, not pow: it gives the viscosity of\n"
-           "           the correctly rounded powers in all %lld cases where pow's differs\n",
+      outf("  10^x     the library's own, correctly rounded, not pow: recognised in all %lld "
+           "cases where pow's viscosity differs\n",
            static_cast<long long>(p.own_power_cases));
     }
+  }
+  for (size_t k = 0; k < host::kRoutineCount; ++k) {
+    if (r.faults[k].empty()) continue;
+    outf("FAULT %s %s; its later cases were not called\n",
+         host::export_name(host::kRoutines[k]), r.faults[k].c_str());
   }
   for (const Mismatch &m : r.failures) {
     const std::string pass = r.passes.size() > 1 ? ", " + r.passes[m.pass].label : "";
@@ -194,6 +226,11 @@ void print_json(const Report &r) {
       routine["mismatches"] = t.mismatches;
       routine["worst_ulp"] = ulp_json(t.worst_ulp);
       routine["unmeasured"] = t.unmeasured;
+      routine["sign_or_not_finite"] = t.of(MismatchKind::kSignOrNotFinite);
+      routine["unwritten"] = t.of(MismatchKind::kUnwritten);
+      routine["istat_not_1"] = t.of(MismatchKind::kStatus);
+      routine["stray_writes"] = t.of(MismatchKind::kStrayWrite);
+      routine["inputs_written"] = t.of(MismatchKind::kInputWritten);
       routine["vectors_read"] = file && file->read;
       pass["routines"].push_back(routine);
     }
@@ -201,6 +238,14 @@ void print_json(const Report &r) {
     pass["own_power_of_ten"] = p.own_power;
     pass["own_power_of_ten_cases"] = p.own_power_cases;
     j["passes"].push_back(pass);
+  }
+  j["faults"] = Json::array();
+  for (size_t k = 0; k < host::kRoutineCount; ++k) {
+    if (r.faults[k].empty()) continue;
+    Json fault;
+    fault["routine"] = host::export_name(host::kRoutines[k]);
+    fault["fault"] = r.faults[k];
+    j["faults"].push_back(fault);
   }
   j["case_runs"] = r.case_runs;
   j["mismatches"] = ran ? Json(r.mismatches) : Json();

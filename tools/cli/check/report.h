@@ -47,6 +47,17 @@ struct Report {
   std::deque<CheckCase> failed_cases;  // the cases they point to (a deque: they stay in place)
   std::int64_t mismatches = 0;
   std::int64_t case_runs = 0;
+  // A call that did not return, by routine (host::kRoutines order): "crashed (access
+  // violation) in case mixture_400", "did not return within 10 s in case tenths"; "" for none.
+  // The routine's later cases were not called.
+  std::string faults[host::kRoutineCount];
+  std::size_t fault_pass[host::kRoutineCount] = {};  // the pass it happened in
+  bool faulted() const {
+    for (const std::string &f : faults) {
+      if (!f.empty()) return true;
+    }
+    return false;
+  }
   bool strict = false;  // --strict: pow must be correctly rounded too
   bool pow_usable() const {
     for (const Pass &p : passes) {
@@ -68,14 +79,16 @@ struct Report {
   }
   bool passed() const {
     return loaded && missing_names.empty() && ordinals != 0 && vectors.complete() &&
-           mismatches == 0 && pow_usable() &&
+           mismatches == 0 && !faulted() && pow_usable() &&
            (!strict || pow_correctly_rounded() || own_power());
   }
 };
 
 // The last line of the text report: "check: passed: ..." or "check: FAILED: " and why.
 std::string verdict(const Report &r);
-void print_text(const Report &r);
+// At most about 25 lines for a library that passes; verbose adds the exponents where pow
+// is not correctly rounded.
+void print_text(const Report &r, bool verbose);
 // A field of what did not run (a library that did not load, or lacks a routine) is null.
 void print_json(const Report &r);
 
