@@ -18,7 +18,7 @@ these comment lines is taken:
                                               ends (a build's chatter before it is let be)
 A run block with a `wine` command is for the Windows archive: a .zip's run takes only those
 (and their output blocks), a .tar.gz's leaves them out. Blocks without a marker are left alone. Each document has a work folder of its own (its name
-has a space too), and its blocks run in order there. The shell starts from an empty
+has a space too, and for the .zip a letter outside ASCII), and its blocks run in order there. The shell starts from an empty
 environment: a PATH of the system's folders, a HOME of its own, DIR, and CMAKE_GENERATOR when
 the test sets it, so that a block works only if it says what it needs. A Wine block's shell
 has WINEPREFIX too, the project's prefix that cmake/wine-run makes (the one of the user's HOME,
@@ -141,7 +141,9 @@ def main(archive, work_dir, with_source_tree, documents):
     runs = 0
     for number, document in enumerate(documents):
         name = os.path.splitext(os.path.basename(document))[0]
-        here = os.path.join(work_dir, f"{number} {name}")
+        # Under Wine, a name outside ASCII too: Wine starts a program there only in a UTF-8
+        # locale, which a block must then set itself.
+        here = os.path.join(work_dir, f"{number} {name}" + (" Prüfung" if windows else ""))
         home = os.path.join(here, "home")
         os.makedirs(home)
         env = clean_environment(home, home_with_archive(home, unpacked), wine_prefix)
