@@ -21,24 +21,17 @@ foreach(dir IN LISTS INCLUDES)
   list(APPEND include_flags -I${dir})
 endforeach()
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    list(JOIN ARGN " " command)
-    message(FATAL_ERROR "${command} failed (${rc}):\n${out}${err}")
-  endif()
-  set(output "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_step.cmake)
 
 function(fma_count out binary)
-  run(${OBJDUMP} -d ${binary})
-  string(REGEX MATCHALL "\tvfn?m(add|sub)[0-9]" fused "${output}")
+  run_step(${OBJDUMP} -d ${binary})
+  string(REGEX MATCHALL "\tvfn?m(add|sub)[0-9]" fused "${run_step_output}")
   list(LENGTH fused count)
   set(${out} ${count} PARENT_SCOPE)
 endfunction()
 
 file(WRITE ${WORK_DIR}/canary.cpp "double f(double a, double b, double c) { return a * b + c; }\n")
-run(${COMPILER} ${FLAGS} -c ${WORK_DIR}/canary.cpp -o ${WORK_DIR}/canary.o)
+run_step(${COMPILER} ${FLAGS} -c ${WORK_DIR}/canary.cpp -o ${WORK_DIR}/canary.o)
 fma_count(canary ${WORK_DIR}/canary.o)
 
 # The library, as vk38if_add_library compiles it: one translation unit, in sources.cmake's order.
@@ -50,22 +43,22 @@ foreach(source ${VK38IF_FRAME_SOURCE} ${VK38IF_PROPERTY_SOURCES} ${VK38IF_EXP10_
 endforeach()
 file(WRITE ${WORK_DIR}/library.cpp "${unity}")
 set(library ${WORK_DIR}/lib/libvk38if.so.1)
-run(${COMPILER} -std=c++17 ${FLAGS} -fPIC -shared -DVK38IF_BUILDING ${include_flags}
+run_step(${COMPILER} -std=c++17 ${FLAGS} -fPIC -shared -DVK38IF_BUILDING ${include_flags}
     ${WORK_DIR}/library.cpp -o ${library})
 fma_count(library_fused ${library})
-run(${CHECK_TOOL} check --library ${library} --vectors ${SOURCE_DIR}/tests/vectors)
-string(REGEX MATCH "check: passed[^\n]*" verdict "${output}")
+run_step(${CHECK_TOOL} check --library ${library} --vectors ${SOURCE_DIR}/tests/vectors)
+string(REGEX MATCH "check: passed[^\n]*" verdict "${run_step_output}")
 if(NOT verdict MATCHES "with the library's own correctly rounded 10\\^x")
   message(FATAL_ERROR "${CHECK_TOOL} check passed the library compiled with ${FLAGS}, but not "
-                      "as one with its own 10^x:\n${output}")
+                      "as one with its own 10^x:\n${run_step_output}")
 endif()
 
 set(driver ${WORK_DIR}/exp10_eval)
-run(${COMPILER} -std=c++17 ${FLAGS} -I${SOURCE_DIR}/src/exp10 -I${SOURCE_DIR}/tools/host
+run_step(${COMPILER} -std=c++17 ${FLAGS} -I${SOURCE_DIR}/src/exp10 -I${SOURCE_DIR}/tools/host
     ${SOURCE_DIR}/tools/exp10/exp10_eval.cpp ${SOURCE_DIR}/src/exp10/exp10.cpp -o ${driver})
-run(${PYTHON} -B ${SOURCE_DIR}/tests/exp10/eval_check.py ${driver}
+run_step(${PYTHON} -B ${SOURCE_DIR}/tests/exp10/eval_check.py ${driver}
     ${SOURCE_DIR}/tests/exp10/oracle_cases.txt)
-string(STRIP "${output}" exp10_verdict)
+string(STRIP "${run_step_output}" exp10_verdict)
 
 if(canary EQUAL 0)
   set(fusing "these flags fuse nothing on this machine (no FMA), so this run shows little")

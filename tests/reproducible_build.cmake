@@ -12,13 +12,7 @@
 #         -DFORMAT=elf|pe -DOBJDUMP=<objdump> -DNM=<nm> -P reproducible_build.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/binary_inspection.cmake)
 
-function(run_step)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT rc EQUAL 0)
-    list(JOIN ARGN " " command)
-    message(FATAL_ERROR "reproducible_build: ${command} exited with ${rc}:\n${out}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_step.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 set(second ${WORK_DIR}/second-build)

@@ -3,13 +3,7 @@
 # byte (no time stamp, and no path of either build folder, in either file).
 #   cmake -DSOURCE_DIR=<src> -DFIRST=<first build folder> -DWORK_DIR=<dir> -DGENERATOR=<gen>
 #         -DMAKE_PROGRAM=<ninja> "-DCONFIGURE_OPTIONS=<-Dx=y;...>" -P reproducible_clang_cl.cmake
-function(run_step)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT rc EQUAL 0)
-    list(JOIN ARGN " " command)
-    message(FATAL_ERROR "reproducible_clang_cl: ${command} exited with ${rc}:\n${out}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../run_step.cmake)
 
 file(REMOVE_RECURSE ${WORK_DIR})
 # A folder whose path differs from the first build's in length as well as in name.
