@@ -1,10 +1,15 @@
 // arrays_bench: what one state costs through the array library (vk38if_arrays), beside one
 // call of the routine through its exported symbol, resolved at run time, in a loop that lays
 // out each state's frame as a host does. Both over the same prepared states, at 10^3, 10^5 and
-// 10^6 states, the fastest of several repetitions. Prints one line per routine and count:
+// 10^6 states, the fastest of several repetitions, the two (and any --arrays build) run in turn
+// in each repetition so that a busy machine slows them alike. Prints one line per routine and
+// count:
 //   arrays_bench: ROUTINE STATES one-call NS array-call NS
-// which bench/python_bench.py reads (--c-bench) to put the Python figures beside them.
-//   arrays_bench [--repetitions=N]
+// which bench/python_bench.py reads (--c-bench) to put the Python figures beside them, and for
+// each --arrays build its array call and its ratio to the one-call loop on a line of its own.
+//   arrays_bench [--repetitions=N] [--arrays=FILE]...
+//   --arrays  another build of the array library, a file beside the program (for example the
+//             exact build's test-only vk38if_arrays_sse2, which never chooses AVX2)
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -12,7 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "library_loader.h"
@@ -25,39 +32,67 @@ using MixtureMany = decltype(&vk38if_enthalpy_many);
 using MolarMassMany = decltype(&vk38if_molar_mass_many);
 using LoadingMany = decltype(&vk38if_inverse_loading_many);
 
-// The fastest of `repetitions` runs of work, in ns per state.
-double fastest(int repetitions, std::int64_t states, const std::function<void()> &work) {
-  double best = 1e300;
+// The fastest of `repetitions` runs of each work, in ns per state; each repetition runs every
+// work once, in turn.
+std::vector<double> fastest(int repetitions, std::int64_t states,
+                            const std::vector<std::function<void()>> &works) {
+  std::vector<double> best(works.size(), 1e300);
   for (int r = 0; r < repetitions; ++r) {
-    const auto start = Clock::now();
-    work();
-    const std::chrono::duration<double, std::nano> took = Clock::now() - start;
-    best = std::min(best, took.count() / static_cast<double>(states));
+    for (std::size_t i = 0; i < works.size(); ++i) {
+      const auto start = Clock::now();
+      works[i]();
+      const std::chrono::duration<double, std::nano> took = Clock::now() - start;
+      best[i] = std::min(best[i], took.count() / static_cast<double>(states));
+    }
   }
   return best;
 }
+
+// One build of the array library, its four calls.
+struct ArrayCalls {
+  std::string name;
+  MolarMassMany molar_mass_many;
+  MixtureMany enthalpy_many, viscosity_many;
+  LoadingMany loading_many;
+
+  explicit ArrayCalls(const vk38if::host::Library &l, std::string file)
+      : name(std::move(file)),
+        molar_mass_many(reinterpret_cast<MolarMassMany>(l.symbol("vk38if_molar_mass_many"))),
+        enthalpy_many(reinterpret_cast<MixtureMany>(l.symbol("vk38if_enthalpy_many"))),
+        viscosity_many(reinterpret_cast<MixtureMany>(l.symbol("vk38if_viscosity_many"))),
+        loading_many(reinterpret_cast<LoadingMany>(l.symbol("vk38if_inverse_loading_many"))) {}
+  bool complete() const {
+    return molar_mass_many && enthalpy_many && viscosity_many && loading_many;
+  }
+};
 
 }  // namespace
 
 int main(int argc, char **argv) {
   int repetitions = 7;
+  std::vector<std::string> files = {VK38IF_ARRAYS_FILE};
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--repetitions=", 14) == 0) repetitions = std::atoi(argv[i] + 14);
+    if (std::strncmp(argv[i], "--arrays=", 9) == 0) files.emplace_back(argv[i] + 9);
   }
   using vk38if::host::Library;
   const Library vk38if(vk38if::host::default_library_path());
-  const Library arrays(vk38if::host::executable_directory() + VK38IF_ARRAYS_FILE);
   const auto routines = vk38if.routines();
-  const auto molar_mass_many = reinterpret_cast<MolarMassMany>(arrays.symbol("vk38if_molar_mass_many"));
-  const auto enthalpy_many = reinterpret_cast<MixtureMany>(arrays.symbol("vk38if_enthalpy_many"));
-  const auto viscosity_many = reinterpret_cast<MixtureMany>(arrays.symbol("vk38if_viscosity_many"));
-  const auto loading_many =
-      reinterpret_cast<LoadingMany>(arrays.symbol("vk38if_inverse_loading_many"));
-  if (!routines.complete() || !molar_mass_many || !enthalpy_many || !viscosity_many ||
-      !loading_many) {
-    std::fprintf(stderr, "arrays_bench: cannot load %s (%s) or %s (%s)\n", vk38if.path().c_str(),
-                 vk38if.error().c_str(), arrays.path().c_str(), arrays.error().c_str());
+  if (!routines.complete()) {
+    std::fprintf(stderr, "arrays_bench: cannot load %s (%s)\n", vk38if.path().c_str(),
+                 vk38if.error().c_str());
     return 1;
+  }
+  std::vector<std::unique_ptr<Library>> loaded;
+  std::vector<ArrayCalls> builds;
+  for (const std::string &file : files) {
+    loaded.push_back(std::make_unique<Library>(vk38if::host::executable_directory() + file));
+    builds.emplace_back(*loaded.back(), file);
+    if (!builds.back().complete()) {
+      std::fprintf(stderr, "arrays_bench: cannot load %s (%s)\n", loaded.back()->path().c_str(),
+                   loaded.back()->error().c_str());
+      return 1;
+    }
   }
 
   // The states of the Python benchmark: T from 250 K to 900 K with one flue gas, rows of
@@ -88,7 +123,8 @@ int main(int argc, char **argv) {
     };
     struct Row {
       const char *name;
-      std::function<void()> calls, many;
+      std::function<void()> calls;
+      std::function<void(const ArrayCalls &)> many;
     };
     const Row rows[] = {
         {"molar_mass",
@@ -100,11 +136,17 @@ int main(int argc, char **argv) {
              routines.molar_mass(xin, &nc, out.data(), &one, ipxin_z, ipyout, &istat);
            }
          },
-         [&] { molar_mass_many(routines.molar_mass, n, z.data(), 4, 4, out.data()); }},
+         [&](const ArrayCalls &a) {
+           a.molar_mass_many(routines.molar_mass, n, z.data(), 4, 4, out.data());
+         }},
         {"enthalpy", [&] { mixture_calls(routines.enthalpy); },
-         [&] { enthalpy_many(routines.enthalpy, n, t.data(), 1, flue, 0, 4, out.data()); }},
+         [&](const ArrayCalls &a) {
+           a.enthalpy_many(routines.enthalpy, n, t.data(), 1, flue, 0, 4, out.data());
+         }},
         {"viscosity", [&] { mixture_calls(routines.viscosity); },
-         [&] { viscosity_many(routines.viscosity, n, t.data(), 1, flue, 0, 4, out.data()); }},
+         [&](const ArrayCalls &a) {
+           a.viscosity_many(routines.viscosity, n, t.data(), 1, flue, 0, 4, out.data());
+         }},
         {"inverse_loading",
          [&] {
            double xin[8] = {0, 0, 0, 0, p[0], p[1], p[2], p[3]};
@@ -116,13 +158,21 @@ int main(int argc, char **argv) {
                                       nullptr, nullptr, nullptr, nullptr);
            }
          },
-         [&] { loading_many(routines.inverse_loading, n, w.data(), 4, 4, p, 4, out.data(), 4); }},
+         [&](const ArrayCalls &a) {
+           a.loading_many(routines.inverse_loading, n, w.data(), 4, 4, p, 4, out.data(), 4);
+         }},
     };
     for (const Row &row : rows) {
-      const double calls = fastest(reps, n, row.calls);
-      const double many = fastest(reps, n, row.many);
+      std::vector<std::function<void()>> works = {row.calls};
+      for (const ArrayCalls &a : builds) works.push_back([&row, &a] { row.many(a); });
+      const std::vector<double> best = fastest(reps, n, works);
       std::printf("arrays_bench: %s %lld one-call %.2f array-call %.2f\n", row.name,
-                  static_cast<long long>(n), calls, many);
+                  static_cast<long long>(n), best[0], best[1]);
+      for (std::size_t i = 1; i < builds.size(); ++i) {
+        std::printf("  %s: %s %lld array-call %.2f, %.3f of one-call (the first build %.3f)\n",
+                    builds[i].name.c_str(), row.name, static_cast<long long>(n), best[i + 1],
+                    best[i + 1] / best[0], best[1] / best[0]);
+      }
     }
   }
   return 0;

@@ -222,7 +222,8 @@ class PowCalls {
 
   Result call(int k) {
     const double *e = exponents_[k];
-    return {{pow(10.0, e[0]), pow(10.0, e[1]), pow(10.0, e[2]), pow(10.0, e[3])}};
+    return {{props::crt_pow(10.0, e[0]), props::crt_pow(10.0, e[1]), props::crt_pow(10.0, e[2]),
+             props::crt_pow(10.0, e[3])}};
   }
 
   // Each exponent waits for its own power of the previous call: the four stay independent,
@@ -233,7 +234,8 @@ class PowCalls {
     const double e1 = e[1] + previous.mu[1] * 0.0;
     const double e2 = e[2] + previous.mu[2] * 0.0;
     const double e3 = e[3] + previous.mu[3] * 0.0;
-    return {{pow(10.0, e0), pow(10.0, e1), pow(10.0, e2), pow(10.0, e3)}};
+    return {{props::crt_pow(10.0, e0), props::crt_pow(10.0, e1), props::crt_pow(10.0, e2),
+             props::crt_pow(10.0, e3)}};
   }
 
  private:
@@ -380,15 +382,15 @@ inline std::string check_routines(const host::Routines &routines) {
 }
 
 // Whether the pow floor calls the very pow that the library calls: msvcrt.dll's on Windows, not
-// libmingwex's static one; on glibc its GLIBC_2.2.5 version.
+// libmingwex's static one; on glibc x86-64 __pow_finite@GLIBC_2.15.
 inline bool pow_floor_calls_library_pow() {
   using Pow = double (*)(double, double);
-  const Pow ours = &pow;
+  const Pow ours = &VK38IF_CRT_POW;
 #if defined(_WIN32)
   const host::PowFunction theirs = host::find_crt_pow().function;
   return theirs && reinterpret_cast<void *>(ours) == reinterpret_cast<void *>(theirs);
 #elif defined(__GLIBC__) && defined(__x86_64__)
-  return reinterpret_cast<void *>(ours) == dlvsym(RTLD_DEFAULT, "pow", "GLIBC_2.2.5");
+  return reinterpret_cast<void *>(ours) == dlvsym(RTLD_DEFAULT, "__pow_finite", "GLIBC_2.15");
 #else
   return true;
 #endif

@@ -4,7 +4,8 @@
  * Each function takes the routine itself, as resolved by name in the vk38if library that the
  * caller loaded (dlsym, GetProcAddress, or the linked symbol), and calls it once per state with
  * a host call frame of its own on the stack, laid out as a host lays it out: so every result is
- * that library's own bits, whichever build it is. It keeps nothing between calls, allocates
+ * that library's own bits, whichever build it is (the exact build's viscosity computes most
+ * states itself, with the same bits: see vk38if_viscosity_many). It keeps nothing between calls, allocates
  * nothing and starts no thread: calls from several threads may run at once as long as they
  * write to different output arrays.
  *
@@ -79,7 +80,18 @@ VK38IF_ARRAYS_API int64_t vk38if_enthalpy_many(vk38if_routine7 routine, int64_t 
                                                const double *z, int64_t z_stride, int64_t nc,
                                                double *out);
 
-/* Mixture viscosity, Pa s, at n temperatures T in K; routine is VK38IF_PUGVISC. */
+/* Mixture viscosity, Pa s, at n temperatures T in K; routine is VK38IF_PUGVISC.
+ * The exact build (VK38IF_POW10=exact) on x86-64, for nc >= 4 and n >= 8, evaluates the states
+ * itself on SIMD lanes (SSE2, or AVX2 where the processor has it, looked for on each call of
+ * 256 states or more), each with the exact variant's operations in their order, so with the
+ * routine's bits. Every state that its fast path does not decide is handed to the routine:
+ * about 1 in 5,000 from 30 K to 5000 K, every T whose powers leave the double path's range
+ * (NaN, infinite, zero, far out), every exponent from 1 to 22.x (water's below 198 K), and
+ * every viscosity that comes out NaN (a NaN's sign and payload are the routine's).
+ * It first calls the routine once on a state of its own, 300 K and mole fractions 0.1, 0.2,
+ * 0.3, 0.4: unless that gives the lanes' bits and ISTAT 1, the routine is called for every
+ * state, as elsewhere. The crt build's VK38IF_PUGVISC passes that check, so the exact array
+ * library hands it only the undecided states: its other results are the exact variant's. */
 VK38IF_ARRAYS_API int64_t vk38if_viscosity_many(vk38if_routine7 routine, int64_t n,
                                                 const double *t, int64_t t_stride,
                                                 const double *z, int64_t z_stride, int64_t nc,

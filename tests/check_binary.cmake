@@ -2,9 +2,11 @@
 # no start-up code of its own.
 #   cmake -DLIBRARY=<file> -DFORMAT=elf|pe -DOBJDUMP=<objdump> -DNM=<nm>
 #         [-DALSO_NEEDED=<regex of one more ELF dependency>] [-DINSTRUMENTED=ON]
-#         [-DSTRIPPED=ON] [-DPOW10=crt|exact] [-DEXPORTS=<names>] -P check_binary.cmake
+#         [-DSTRIPPED=ON] [-DPOW10=crt|exact] [-DPOW_SYMBOL=<name>] [-DEXPORTS=<names>]
+#         -P check_binary.cmake
 # ELF: exactly the four routines are defined in the dynamic symbol table, the library needs
-# nothing but libc and libm, and pow is the one symbol it takes from them; it has no _init or
+# nothing but libc and libm, and pow is the one symbol it takes from them (POW_SYMBOL, default
+# pow: __pow_finite on x86-64, pow's core without its wrapper); it has no _init or
 # _fini and no init, preinit or fini array. A sanitizer build (INSTRUMENTED) has the
 # sanitizer's constructors and calls, so only the exports and dependencies are checked there.
 # PE: exactly the four names at ordinals 1 to 4 in alphabetical order; the one import is pow
@@ -19,6 +21,10 @@ set(routines VK38IF_PUAVMOLW VK38IF_PUGENTHM VK38IF_PUGISOW VK38IF_PUGVISC)
 if(DEFINED EXPORTS)
   set(routines ${EXPORTS})
   set(POW10 exact)
+endif()
+
+if(NOT DEFINED POW_SYMBOL)
+  set(POW_SYMBOL pow)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/binary_inspection.cmake)
@@ -59,8 +65,8 @@ if(FORMAT STREQUAL "elf")
       if(taken)
         fail("takes [${taken}] from other libraries, expected nothing")
       endif()
-    elseif(NOT taken STREQUAL "pow")
-      fail("takes [${taken}] from other libraries, expected pow alone")
+    elseif(NOT taken STREQUAL POW_SYMBOL)
+      fail("takes [${taken}] from other libraries, expected ${POW_SYMBOL} alone")
     endif()
     string(REGEX MATCHALL "\n  (INIT|FINI|PREINIT_ARRAY|INIT_ARRAY|FINI_ARRAY) " init "${headers}")
     if(init)

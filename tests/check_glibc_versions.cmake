@@ -1,9 +1,10 @@
 # check_glibc_versions.cmake: a Linux library needs no glibc symbol version newer than NEWEST,
 # so that it loads on every glibc from that release on.
 #   cmake -DLIBRARY=<file> -DOBJDUMP=<objdump> -DNEWEST=2.17 [-DPOW10=crt|exact]
-#         [-DPOW_VERSION=2.2.5] -P check_glibc_versions.cmake
-# POW10=exact: the library's 10^x is its own, and it imports no pow. Else it imports pow at
-# glibc's first version of it on the processor, POW_VERSION (x86-64 2.2.5, ARM64 2.17).
+#         [-DPOW_SYMBOL=pow] [-DPOW_VERSION=2.2.5] -P check_glibc_versions.cmake
+# POW10=exact: the library's 10^x is its own, and it imports no pow. Else it imports the C
+# runtime's pow as POW_SYMBOL@GLIBC_POW_VERSION: on x86-64 __pow_finite@GLIBC_2.15, pow's core
+# without its error-handling wrapper; on ARM64 pow@GLIBC_2.17, glibc's first pow there.
 include(${CMAKE_CURRENT_LIST_DIR}/binary_inspection.cmake)
 
 run(symbols ${OBJDUMP} -T ${LIBRARY})
@@ -22,16 +23,19 @@ if(too_new)
   fail("needs glibc newer than ${NEWEST}: ${too_new}")
 endif()
 if(POW10 STREQUAL "exact")
-  if(symbols MATCHES " pow\n")
+  if(symbols MATCHES " (__)?pow(_finite)?\n")
     fail("imports pow, though its 10^x is its own")
   endif()
 else()
+  if(NOT DEFINED POW_SYMBOL)
+    set(POW_SYMBOL pow)
+  endif()
   if(NOT DEFINED POW_VERSION)
     set(POW_VERSION 2.2.5)
   endif()
   string(REPLACE "." "\\." version_pattern "${POW_VERSION}")
-  if(NOT symbols MATCHES "GLIBC_${version_pattern}\\)? +pow\n")
-    fail("does not import pow@GLIBC_${POW_VERSION}")
+  if(NOT symbols MATCHES "GLIBC_${version_pattern}\\)? +${POW_SYMBOL}\n")
+    fail("does not import ${POW_SYMBOL}@GLIBC_${POW_VERSION}")
   endif()
 endif()
 message(STATUS "${LIBRARY}: nothing newer than GLIBC_${NEWEST}")

@@ -9,6 +9,10 @@
 
 #include <cstdint>
 
+#if defined(VK38IF_ARRAYS_VISCOSITY_LANES)
+#include "viscosity_lanes.h"
+#endif
+
 namespace {
 
 constexpr std::int64_t kComponents = 4;
@@ -70,10 +74,11 @@ std::int64_t refusal(bool any_null, std::int64_t n, bool any_negative_stride) {
 // z(1..4)); real input 1 at XIN(1), 2 at XIN(2), 3 at XIN(3). The molar mass has z as real
 // input 1, at XIN(3). Real inputs 4 and 5 and IIN(2) = 2 are what the inverse loading would
 // read (its parameters at XIN(3..6)). One frame serves every state; only what changes is
-// copied again.
+// copied again. on_lanes: the viscosity, whose states the exact build may put on SIMD lanes
+// (below).
 std::int64_t mixture(vk38if_routine7 routine, std::int64_t n, const double *t,
                      std::int64_t t_stride, bool with_temperature, const double *z,
-                     std::int64_t z_stride, std::int64_t nc, double *out) {
+                     std::int64_t z_stride, std::int64_t nc, double *out, bool on_lanes) {
   const std::int64_t status =
       refusal(!routine || (with_temperature && !t) || !z || !out, n, t_stride < 0 || z_stride < 0);
   if (status != 0) return status;
@@ -95,14 +100,31 @@ std::int64_t mixture(vk38if_routine7 routine, std::int64_t n, const double *t,
   const std::int64_t ipxin_z[5] = {3, 2, 3, 3, 1};
   const std::int64_t *ipxin = with_temperature ? ipxin_mixture : ipxin_z;
   std::int64_t bad_status = 0;
-  for (std::int64_t k = 0; k < n; ++k) {
+  bool row_copied = false;
+  const auto one_call = [&](std::int64_t k) {
     if (with_temperature) xin[0] = t[k * t_stride];
-    if (k == 0 || z_stride != 0) copy_row(z + k * z_stride, width, xin + 2);
+    if (!row_copied || z_stride != 0) copy_row(z + k * z_stride, width, xin + 2);
+    row_copied = true;
     const std::int64_t ipyout[1] = {k + 1};
     std::int64_t istat = 0;
     routine(xin, iin, out, &nout, ipxin, ipyout, &istat);
     if (istat != 1) ++bad_status;
+  };
+  std::int64_t k = 0;
+#if defined(VK38IF_ARRAYS_VISCOSITY_LANES)
+  if (on_lanes) {
+    // The exact build's viscosity: states on SIMD lanes (viscosity_lanes.h), if the routine
+    // gives their bits on a probe state, through a frame of its own.
+    const auto probe = [routine](double probe_t, const double *probe_z, double *value) {
+      return mixture(routine, 1, &probe_t, 0, true, probe_z, 0, kComponents, value, false) == 0;
+    };
+    const vk38if::arrays::ViscosityStates states{t, t_stride, z, z_stride};
+    k = vk38if::arrays::viscosity_on_lanes(n, states, nc, out, probe, one_call);
   }
+#else
+  static_cast<void>(on_lanes);
+#endif
+  for (; k < n; ++k) one_call(k);
   return bad_status;
 }
 
@@ -113,21 +135,21 @@ extern "C" {
 VK38IF_ARRAYS_API int64_t vk38if_molar_mass_many(vk38if_routine7 routine, int64_t n,
                                                  const double *z, int64_t z_stride, int64_t nc,
                                                  double *out) {
-  return mixture(routine, n, nullptr, 0, false, z, z_stride, nc, out);
+  return mixture(routine, n, nullptr, 0, false, z, z_stride, nc, out, false);
 }
 
 VK38IF_ARRAYS_API int64_t vk38if_enthalpy_many(vk38if_routine7 routine, int64_t n,
                                                const double *t, int64_t t_stride,
                                                const double *z, int64_t z_stride, int64_t nc,
                                                double *out) {
-  return mixture(routine, n, t, t_stride, true, z, z_stride, nc, out);
+  return mixture(routine, n, t, t_stride, true, z, z_stride, nc, out, false);
 }
 
 VK38IF_ARRAYS_API int64_t vk38if_viscosity_many(vk38if_routine7 routine, int64_t n,
                                                 const double *t, int64_t t_stride,
                                                 const double *z, int64_t z_stride, int64_t nc,
                                                 double *out) {
-  return mixture(routine, n, t, t_stride, true, z, z_stride, nc, out);
+  return mixture(routine, n, t, t_stride, true, z, z_stride, nc, out, true);
 }
 
 // XIN = (w(1..4), a1, b1, a2, b2): real input 3 (w) at XIN(1), 4 (P, column by column with

@@ -1,5 +1,6 @@
-// pow_import.h: the C runtime's pow, imported as the library imports it. Included by the one
-// source that calls it and by the benchmark's pow floor, so that both time the same function.
+// pow_import.h: the C runtime's pow, imported as the library imports it, as crt_pow(x, y).
+// Included by the one source that calls it and by the benchmark's pow floor, so that both time
+// the same function.
 #ifndef VK38IF_PROPS_POW_IMPORT_H
 #define VK38IF_PROPS_POW_IMPORT_H
 
@@ -13,17 +14,31 @@
 // libmingwex pow computes in x87 long double under the host's precision control, and at the
 // Windows default of 53 bits (control word 0x27F) it is off by up to 42 units in the last place.
 extern "C" __declspec(dllimport) double pow(double, double);
-#else
-#if defined(__GLIBC__) && defined(__x86_64__)
-// glibc's first pow on x86-64 (version GLIBC_2.2.5), so that the library loads on glibc
-// releases before 2.29, which added pow@GLIBC_2.29. Both are the same computation and return
-// the same bits; the old one sits behind the older error-handling wrapper.
-__asm__(".symver pow,pow@GLIBC_2.2.5");
+#define VK38IF_CRT_POW pow
+#elif defined(__GLIBC__) && defined(__x86_64__)
+// glibc x86-64: pow's core without its error-handling wrapper, __pow_finite@GLIBC_2.15. It
+// returns pow's bits and raises pow's floating-point flags; it sets no errno on overflow or
+// underflow, which the library never reads. pow@GLIBC_2.2.5, the version a library must bind to
+// load before glibc 2.29, spends 20 of its 125 instructions a call in that wrapper; glibc 2.15
+// and later have __pow_finite, so the library still loads on 2.17.
+extern "C" double __pow_finite(double, double);
+__asm__(".symver __pow_finite,__pow_finite@GLIBC_2.15");
+#define VK38IF_CRT_POW __pow_finite
 #elif defined(__GLIBC__) && defined(__aarch64__)
-// glibc's first pow on ARM64 (GLIBC_2.17, its first ARM64 release), for the same reason: the
-// same computation as pow@GLIBC_2.29, behind the older error-handling wrapper.
+// glibc's first pow on ARM64 (GLIBC_2.17, its first ARM64 release), so that the library loads
+// on glibc releases before 2.29, which added pow@GLIBC_2.29: the same computation, behind the
+// older error-handling wrapper.
 __asm__(".symver pow,pow@GLIBC_2.17");
+#define VK38IF_CRT_POW pow
+#else
+#define VK38IF_CRT_POW pow
 #endif
-#endif
+
+namespace vk38if::props {
+
+// x^y from the C runtime, through the binding above.
+inline double crt_pow(double x, double y) { return VK38IF_CRT_POW(x, y); }
+
+}  // namespace vk38if::props
 
 #endif  // VK38IF_PROPS_POW_IMPORT_H

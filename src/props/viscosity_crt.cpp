@@ -9,12 +9,12 @@ namespace vk38if::props {
 
 namespace {
 
-inline double power_of_ten(double e) { return pow(10.0, e); }
+inline double power_of_ten(double e) { return crt_pow(10.0, e); }
 
 // Two calls of pow, e0's first.
 inline TwoPowers power_of_ten_two(double e0, double e1) {
-  const double first = pow(10.0, e0);
-  const double second = pow(10.0, e1);
+  const double first = crt_pow(10.0, e0);
+  const double second = crt_pow(10.0, e1);
   return {first, second};
 }
 

@@ -37,14 +37,15 @@ inline CrtPow find_crt_pow() {
 #else
   // The library's reference to pow is bound in the global scope first, in load order: the
   // executable, LD_PRELOAD objects, then their dependencies (the C math library). On glibc
-  // x86-64 that reference asks for the first version of pow, GLIBC_2.2.5 (so that the library
-  // loads on releases before 2.29), and an unversioned pow of an object ahead of the C
-  // library (an LD_PRELOAD shim) takes it too. dlvsym never returns such an unversioned pow,
-  // so: the first pow of the scope, unless it comes from the object that also defines the
-  // versioned one, which is then the function bound.
-  void *found = dlsym(RTLD_DEFAULT, "pow");
+  // x86-64 that reference is to pow's core without its wrapper, __pow_finite@GLIBC_2.15
+  // (src/props/pow_import.h), and an unversioned __pow_finite of an object ahead of the C
+  // library (an LD_PRELOAD shim) takes it too. dlvsym never returns such an unversioned one,
+  // and dlsym never the C library's, which has no default version: so the first of the scope,
+  // unless it comes from the object that also defines the versioned one, which is then the
+  // function bound.
 #if defined(__GLIBC__) && defined(__x86_64__)
-  if (void *versioned = dlvsym(RTLD_DEFAULT, "pow", "GLIBC_2.2.5")) {
+  void *found = dlsym(RTLD_DEFAULT, "__pow_finite");
+  if (void *versioned = dlvsym(RTLD_DEFAULT, "__pow_finite", "GLIBC_2.15")) {
     Dl_info first{};
     Dl_info bound{};
     if (!found || (dladdr(found, &first) && dladdr(versioned, &bound) &&
@@ -52,6 +53,8 @@ inline CrtPow find_crt_pow() {
       found = versioned;
     }
   }
+#else
+  void *found = dlsym(RTLD_DEFAULT, "pow");
 #endif
   if (!found) {
     p.origin = "no pow in the process's global scope";
