@@ -140,12 +140,13 @@ bool same_exponents(const PowReport &a, const PowReport &b) {
   return true;
 }
 
-std::string pow_text(const PowReport &r, bool same_as_before, bool verbose) {
+std::string pow_text(const PowReport &r, bool same_as_before, bool verbose,
+                     const std::string &also_as_before) {
   const std::string indent = "       ";
   std::string s = "  pow  " + r.origin + "\n";
   if (!r.found) return s + indent + "FAILED: the viscosity cannot be checked without it\n";
   if (same_as_before && r.inconsistent == 0) {
-    return s + indent + "the same exponents and viscosities as above\n";
+    return s + indent + "the same exponents and viscosities as above" + also_as_before + "\n";
   }
   s += indent + grouped(r.correctly_rounded) + " of " + grouped(r.exponents) +
        " exponents of the vectors correctly rounded";

@@ -79,8 +79,10 @@ bool same_exponents(const PowReport &a, const PowReport &b);
 
 // The report's lines on pow, indented under a pass: where it comes from, how many exponents it
 // rounds correctly, and what the viscosity is then expected to be; verbose lists the first
-// exponents it does not round correctly, unless same_as_before.
-std::string pow_text(const PowReport &r, bool same_as_before, bool verbose);
+// exponents it does not round correctly, unless same_as_before, when one line says so (ending
+// with also_as_before).
+std::string pow_text(const PowReport &r, bool same_as_before, bool verbose,
+                     const std::string &also_as_before = "");
 Json pow_json(const PowReport &r);
 
 }  // namespace vk38if::cli::check

@@ -175,8 +175,13 @@ void print_text(const Report &r, bool verbose) {
            host::export_name(host::kRoutines[k]), static_cast<long long>(t.cases),
            static_cast<long long>(t.mismatches), what.c_str());
     }
-    out(pow_text(p.pow, n > 0 && same_exponents(p.pow, r.passes[n - 1].pow), verbose));
-    if (p.own_power) {
+    // A pass whose pow and 10^x findings repeat the one before says so in one line, so that a
+    // passing check of the exact build fits on a screen.
+    const bool same_pow = n > 0 && same_exponents(p.pow, r.passes[n - 1].pow);
+    const bool same_power = same_pow && p.pow.inconsistent == 0 && p.own_power && r.passes[n - 1].own_power &&
+                            p.own_power_cases == r.passes[n - 1].own_power_cases;
+    out(pow_text(p.pow, same_pow, verbose, same_power ? ", and the library's own 10^x" : ""));
+    if (p.own_power && !same_power) {
       outf("  10^x     the library's own, correctly rounded, not pow: recognised in all %lld "
            "cases where pow's viscosity differs\n",
            static_cast<long long>(p.own_power_cases));
