@@ -20,10 +20,12 @@ extern "C" __declspec(dllimport) double pow(double, double);
 // returns pow's bits and raises pow's floating-point flags; it sets no errno on overflow or
 // underflow, which the library never reads. pow@GLIBC_2.2.5, the version a library must bind to
 // load before glibc 2.29, spends 20 of its 125 instructions a call in that wrapper; glibc 2.15
-// and later have __pow_finite, so the library still loads on 2.17.
-extern "C" double __pow_finite(double, double);
-__asm__(".symver __pow_finite,__pow_finite@GLIBC_2.15");
-#define VK38IF_CRT_POW __pow_finite
+// and later have __pow_finite, so the library still loads on 2.17. The call is written as pow
+// and only the symbol is renamed: the compiler knows pow touches no memory but errno, and a
+// function it does not know would change how it allocates registers around the calls, and with
+// that which NaN a product of two NaNs returns.
+__asm__(".symver pow,__pow_finite@GLIBC_2.15");
+#define VK38IF_CRT_POW pow
 #elif defined(__GLIBC__) && defined(__aarch64__)
 // glibc's first pow on ARM64 (GLIBC_2.17, its first ARM64 release), so that the library loads
 // on glibc releases before 2.29, which added pow@GLIBC_2.29: the same computation, behind the
