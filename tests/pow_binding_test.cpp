@@ -3,6 +3,7 @@
 // bits and the same floating-point flags on the viscosity's exponents, on exponents over the
 // whole range of 10^x, and at the edges (overflow, underflow to zero and to subnormals, NaN,
 // infinities, zeros, and the bases where pow divides by zero or is invalid).
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -38,8 +39,18 @@ Outcome call(Pow pow_function, double x, double y) {
   return {r, flags};
 }
 
+using PowFunction = double (*)(double, double);
+
+// pow as every other program binds it, the C library's default version, looked up at run time:
+// this file's own calls of pow are bound to the library's symbol by pow_import.h, as the
+// library's are.
+PowFunction system_pow() {
+  static const PowFunction f = reinterpret_cast<PowFunction>(dlsym(RTLD_DEFAULT, "pow"));
+  return f;
+}
+
 ::testing::AssertionResult same_as_pow(double x, double y) {
-  const Outcome expected = call([](double a, double b) { return std::pow(a, b); }, x, y);
+  const Outcome expected = call(system_pow(), x, y);
   const Outcome actual = call([](double a, double b) { return props::crt_pow(a, b); }, x, y);
   if (!host::same_bits(expected.value, actual.value) || expected.flags != actual.flags) {
     return ::testing::AssertionFailure()
@@ -48,6 +59,14 @@ Outcome call(Pow pow_function, double x, double y) {
            << ", the binding " << host::describe(actual.value) << " flags 0x" << actual.flags;
   }
   return ::testing::AssertionSuccess();
+}
+
+// The comparison is between two functions: pow's default version and the one the library binds.
+TEST(PowBinding, ComparesTwoFunctions) {
+  ASSERT_NE(system_pow(), nullptr) << dlerror();
+  const void *bound = dlvsym(RTLD_DEFAULT, "__pow_finite", "GLIBC_2.15");
+  ASSERT_NE(bound, nullptr) << dlerror();
+  EXPECT_NE(reinterpret_cast<const void *>(system_pow()), bound);
 }
 
 TEST(PowBinding, ViscosityExponentsAndTheWholeRangeGivePowsBitsAndFlags) {
