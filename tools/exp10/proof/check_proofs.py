@@ -110,8 +110,12 @@ class Sources:
         folder = find_sources(source_dir)
         self.folder = folder
         self.cpp = read(os.path.join(folder, "exp10.cpp"))
-        lanes = os.path.join(folder, "exp10_lanes.h")
-        self.lanes = read(lanes) if os.path.exists(lanes) else None
+        # "%% lanes" section -> the text of its lanes' header, for the headers that exist
+        self.lanes = {}
+        for section, (file_name, _, _) in model.LANES.items():
+            path = os.path.join(folder, file_name)
+            if os.path.exists(path):
+                self.lanes[section] = read(path)
         self.tables = sources.constants(read(os.path.join(folder, "exp10_tables.h")))
         self.consts = {}
         for name in sorted(os.listdir(folder)):
@@ -122,8 +126,8 @@ class Sources:
     def statements(self, signature):
         return sources.function_statements(self.cpp, signature)
 
-    def lane_statements(self):
-        return sources.function_statements(self.lanes, LANES_SIGNATURE)
+    def lane_statements(self, section):
+        return sources.function_statements(self.lanes[section], LANES_SIGNATURES[section])
 
 
 # ---- Sollya: the tables' roundings and the polynomials' errors ----
@@ -255,7 +259,10 @@ def integer_path_y(tb, j, u):
 
 DOUBLE_SIGNATURE = "detail::PathValue double_path_value(double x)"
 INTEGER_SIGNATURE = "IntegerPathValue integer_path_value(double x)"
-LANES_SIGNATURE = "__m128d double_path(__m128d x, __m128d *decided)"
+LANES_SIGNATURES = {
+    "lanes": "__m128d double_path(__m128d x, __m128d *decided)",
+    "lanes avx2": "__m256d double_path(__m256d x, __m256d *decided)",
+}
 PIECES = 64  # rows T of each path's table, split into this many intervals
 
 
@@ -547,11 +554,17 @@ def check(args):
         m = model.Model(os.path.join(HERE, file_name))
         try:
             captured = m.guard(src.statements(signature))
-            if m.lanes:
-                if src.lanes is None:
-                    raise CheckFailed(f"{file_name} models the lanes, and there is no exp10_lanes.h")
-                m.lanes_guard(src.statements(signature), src.lane_statements(),
-                              sources.lane_constants(src.lanes))
+            # The model of the lanes (double_path.model) covers every lanes header there is.
+            for section in sorted(set(m.lanes) | set(src.lanes)) if m.lanes else ():
+                lanes_file = model.LANES[section][0]
+                if section not in src.lanes:
+                    raise CheckFailed(f"{file_name} models the lanes of {lanes_file}, "
+                                      "and there is no such file")
+                if section not in m.lanes:
+                    raise CheckFailed(f"{file_name} has no \"%% {section}\" section for "
+                                      f"the lanes of {lanes_file}")
+                m.lanes_guard(src.statements(signature), src.lane_statements(section),
+                              sources.lane_constants(src.lanes.get("lanes", "")), section)
         except (model.ModelError, ValueError) as e:
             raise CheckFailed(str(e))
         models.append((m, captured, values, lemmas))

@@ -11,18 +11,34 @@ a lemma where "@NAME@" stands alone on a line.
 
 A "%% lanes" section (double_path.model) lists, as "| statement" lines, the statements of the
 SSE2 lanes' double path (exp10_lanes.h) that are not one IEEE operation: the bit moves, loads
-and the test. Model.lanes_guard requires every other statement of the lanes to be an IEEE
-operation that the scalar function performs under the same name, on the same operands, and
-every such scalar operation to be in the lanes."""
+and the test; a "%% lanes avx2" section the same for the AVX2 lanes' (exp10_lanes_avx2.h).
+Model.lanes_guard requires every other statement of the lanes to be an IEEE operation that the
+scalar function performs under the same name, on the same operands, and every such scalar
+operation to be in the lanes."""
 import re
 
 _CAPTURE = re.compile(r"@(\w+)@")
 # One IEEE operation: `const double NAME = A op B;` in the scalar code and
-# `const __m128d NAME = _mm_OP_pd(A, B);` (or `return _mm_mul_pd(A, B);`) in the lanes.
+# `const __m128d NAME = _mm_OP_pd(A, B);` (or `return _mm_mul_pd(A, B);`) in the lanes, A and B
+# a named value, a constant of both lanes (`load(NAME)`) or a broadcast (`_mm_set1_pd(C)`).
 _SCALAR_OPERATION = re.compile(r"const double (\w+) = ([\w:\[\]]+) ([-+*]) ([\w:\[\]]+);")
-_LANE_OPERATION = re.compile(
-    r"(?:const __m128d (\w+) = |return )_mm_(add|sub|mul)_pd\((\w+|load\(\w+\)), (\w+|load\(\w+\))\);")
 _LANE_OPERATORS = {"add": "+", "sub": "-", "mul": "*"}
+# The lanes of each "%% lanes ..." section: its file, its register type, its intrinsics' prefix.
+LANES = {
+    "lanes": ("exp10_lanes.h", "__m128d", "_mm"),
+    "lanes avx2": ("exp10_lanes_avx2.h", "__m256d", "_mm256"),
+}
+
+
+def _lane_operation(vector, prefix):
+    operand = rf"(\w+|load\(\w+\)|{prefix}_set1_pd\([\w:\[\]]+\))"
+    return re.compile(
+        rf"(?:const {vector} (\w+) = |return ){prefix}_(add|sub|mul)_pd\({operand}, {operand}\);")
+
+
+def _lane_broadcast(vector, prefix):
+    """`const __m256d NAME = _mm256_set1_pd(C);`: NAME is the scalar constant C."""
+    return re.compile(rf"const {vector} (\w+) = {prefix}_set1_pd\(([\w:\[\]]+)\);")
 
 
 class ModelError(Exception):
@@ -38,7 +54,9 @@ class Model:
         self.lemmas = {}  # name -> [lines], in file order
         self.hints = {}
         self.cuts = {}  # lemma -> the doubles it takes as given (their own lemma proves them)
-        self.lanes = []  # the lanes' statements that are not IEEE operations, verbatim
+        # section ("lanes", "lanes avx2") -> the lanes' statements that are not IEEE
+        # operations, verbatim
+        self.lanes = {}
         section = None
         current = None
         with open(path, encoding="utf-8") as f:
@@ -54,8 +72,9 @@ class Model:
                         self.lemmas[words[1]] = current
                         self.cuts[words[1]] = words[3:]
                         section = "lemma"
-                    elif words == ["lanes"]:
-                        section, current = "lanes", None
+                    elif " ".join(words) in LANES:
+                        section, current = "lanes", []
+                        self.lanes[" ".join(words)] = current
                     elif len(words) == 2 and words[0] == "hints":
                         current = []
                         self.hints[words[1]] = current
@@ -71,7 +90,7 @@ class Model:
                     continue
                 if section == "lanes":
                     if line.startswith("| "):
-                        self.lanes.append(line[2:].strip())
+                        current.append(line[2:].strip())
                     continue
                 current.append(line)
 
@@ -100,14 +119,20 @@ class Model:
                 captured[name] = value
         return captured
 
-    def lanes_guard(self, scalar_statements, lanes_statements, lanes_constants):
+    def lanes_guard(self, scalar_statements, lanes_statements, lanes_constants, section="lanes"):
         """Matches the lanes' IEEE operations with the scalar function's, operation by operation:
-        each named value the same operation of the same operands (a constant of both lanes is
-        the scalar constant). The lanes may order their statements differently (each value is
-        computed once from named operands, so the results do not depend on it); any other
-        statement must be one of the model's "%% lanes" lines, each of which must be there."""
+        each named value the same operation of the same operands (a constant of both lanes, or
+        a broadcast of a constant, is the scalar constant). The lanes may order their statements
+        differently (each value is computed once from named operands, so the results do not
+        depend on it); any other statement must be one of the model's lines of that section
+        ("%% lanes", "%% lanes avx2"), each of which must be there."""
+        file_name, vector, prefix = LANES[section]
+        operation = _lane_operation(vector, prefix)
+        broadcast = _lane_broadcast(vector, prefix)
+        set1 = re.compile(rf"{prefix}_set1_pd\(([\w:\[\]]+)\)")
+
         def fail(message):
-            raise ModelError(f"{self.path} (the lanes, exp10_lanes.h): {message}\n"
+            raise ModelError(f"{self.path} (the lanes, {file_name}): {message}\n"
                              "update the model (and its proof) with the code")
 
         scalar = {}
@@ -115,21 +140,31 @@ class Model:
             m = _SCALAR_OPERATION.fullmatch(statement)
             if m:
                 scalar[m.group(1)] = (m.group(3), m.group(2), m.group(4))
+        broadcasts = {}
+        for statement in lanes_statements:
+            b = broadcast.fullmatch(statement)
+            if b:
+                broadcasts[b.group(1)] = b.group(2)
         lanes = {}
         others = []
         for statement in lanes_statements:
-            m = _LANE_OPERATION.fullmatch(statement)
+            m = operation.fullmatch(statement)
             if not m:
-                others.append(statement)
+                others.append(statement)  # broadcasts too: the model lists them
                 continue
             name = m.group(1) or "result"  # the returned product: the scalar code's result
             operands = []
             for operand in (m.group(3), m.group(4)):
                 load = re.fullmatch(r"load\((\w+)\)", operand)
+                constant = set1.fullmatch(operand)
                 if load:
                     if load.group(1) not in lanes_constants:
                         fail(f"{name} loads {load.group(1)}, not a constant of both lanes")
                     operand = lanes_constants[load.group(1)]
+                elif constant:
+                    operand = constant.group(1)
+                elif operand in broadcasts:
+                    operand = broadcasts[operand]
                 operands.append(operand)
             if name in lanes:
                 fail(f"{name} is computed twice")
@@ -140,10 +175,11 @@ class Model:
             if mine != theirs:
                 show = lambda v: f"{v[1]} {v[0]} {v[2]}" if v else "nothing"
                 fail(f"{name}: the scalar code computes {show(mine)}, the lanes {show(theirs)}")
-        unknown = [s for s in others if s not in self.lanes]
+        known = self.lanes.get(section, [])
+        unknown = [s for s in others if s not in known]
         if unknown:
             fail("statements the model does not know:\n  " + "\n  ".join(unknown))
-        gone = [s for s in self.lanes if s not in others]
+        gone = [s for s in known if s not in others]
         if gone:
             fail("statements the model has and the lanes do not:\n  " + "\n  ".join(gone))
 

@@ -14,6 +14,8 @@ statement-order    two independent statements of the double path swapped: the gu
 association        the double path's four small terms summed in another order, (t_lo + A_hi
                    r_rest) + (m_error + A_lo rs): the guard must fail.
 lanes-association  the same change in the SSE2 lanes alone: the lanes' guard must fail.
+lanes-avx2-association
+                   the same change in the AVX2 lanes alone: the lanes' guard must fail.
 certificate        the sources unchanged, but the reduction's certificate claims |k| <= 261,076
                    instead of 261,077 with the same proof steps: coqc must refuse it.
 """
@@ -40,7 +42,8 @@ def bump_last_place(text):
 # The lemmas each change must break (the others are not run, to keep the test short).
 LEMMAS = {"table-entry": ["reduction"], "margin": ["error"], "claim": ["error"],
           "statement-order": ["reduction"], "association": ["reduction"],
-          "lanes-association": ["reduction"], "certificate": ["reduction"]}
+          "lanes-association": ["reduction"], "lanes-avx2-association": ["reduction"],
+          "certificate": ["reduction"]}
 
 
 def mutate(folder, kind):
@@ -68,6 +71,13 @@ def mutate(folder, kind):
             "small_1 = _mm_add_pd(t_lo, m_error);\n  const __m128d small_2 = _mm_add_pd(a_hi_rest, a_lo_r);",
             "small_1 = _mm_add_pd(t_lo, a_hi_rest);\n  const __m128d small_2 = _mm_add_pd(m_error, a_lo_r);")
         expect = r"\(the lanes, exp10_lanes\.h\): small_1: the scalar code computes t_lo \+ m_error"
+    elif kind == "lanes-avx2-association":
+        path = os.path.join(folder, "exp10_lanes_avx2.h")
+        change = lambda t: t.replace(
+            "small_1 = _mm256_add_pd(t_lo, m_error);\n  const __m256d small_2 = _mm256_add_pd(a_hi_rest, a_lo_r);",
+            "small_1 = _mm256_add_pd(t_lo, a_hi_rest);\n  const __m256d small_2 = _mm256_add_pd(m_error, a_lo_r);")
+        expect = (r"\(the lanes, exp10_lanes_avx2\.h\): small_1: the scalar code computes "
+                  r"t_lo \+ m_error")
     elif kind == "certificate":
         return r"Coq does not accept:\n  reduction:"
     elif kind == "statement-order":
