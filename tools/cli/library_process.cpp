@@ -100,9 +100,16 @@ struct LibraryProcess::Child {
     start.hStdOutput = error_copy;
     start.hStdError = error_copy;
     PROCESS_INFORMATION info{};
-    const BOOL started = CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE,
-                                        CREATE_SUSPENDED, nullptr, nullptr, &start, &info);
-    const DWORD start_error = GetLastError();
+    // Wine under load now and then fails to start a process ("Internal error") that starts a
+    // moment later; three tries before the tool says it cannot.
+    BOOL started = FALSE;
+    DWORD start_error = 0;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+      if (attempt > 0) Sleep(200 * attempt);
+      started = CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE,
+                               CREATE_SUSPENDED, nullptr, nullptr, &start, &info);
+      start_error = GetLastError();
+    }
     CloseHandle(client);
     if (error_copy) CloseHandle(error_copy);
     if (!started) {
