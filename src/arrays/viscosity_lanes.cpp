@@ -13,6 +13,7 @@
 #include "../exp10/exp10_lanes.h"
 #include "../exp10/exp10_lanes_avx2.h"
 #include "../props/constants.h"
+#include "../props/odd_even_sum.h"
 
 namespace vk38if::arrays {
 
@@ -27,18 +28,7 @@ constexpr int kComponents = 4;
 // The viscosity from a state's four powers mu (mPa s) and its mole fractions: the routine's
 // products, its odd/even sum from +0.0 (so that -0.0 terms sum to +0.0) and its scaling.
 double weighted_viscosity(const double *mu, const double *z) {
-  const double t1 = mu[0] * z[0];
-  const double t2 = mu[1] * z[1];
-  const double t3 = mu[2] * z[2];
-  const double t4 = mu[3] * z[3];
-  double s_odd = 0.0;
-  double s_even = 0.0;
-  s_odd = s_odd + t1;
-  s_even = s_even + t2;
-  s_odd = s_odd + t3;
-  s_even = s_even + t4;
-  const double s = s_odd + s_even;
-  return s * kMilli;
+  return props::weighted_sum4(mu[0], mu[1], mu[2], mu[3], z) * kMilli;
 }
 
 // A block whose lanes are not all decided: the decided states (bit i of decided: lane i) from

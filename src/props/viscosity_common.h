@@ -28,26 +28,6 @@ inline TwoPowers power_of_ten_two(double e0, double e1);
 // The sum of mu(i) * z(i) (mPa s) for all four components.
 double viscosity_sum4(double t, const double *z);
 
-// sum of mu(i) * z(i) for four components, in the odd/even order of odd_even_sum written out
-// for n = 4. z element by element: a host's z was stored so, and a 16-byte load of two
-// elements would wait for both stores to retire.
-VK38IF_ALWAYS_INLINE double weighted_sum4(double mu1, double mu2, double mu3, double mu4,
-                                          const double *z) {
-  const double t1 = mu1 * z[0];
-  const double t2 = mu2 * z[1];
-  const double t3 = mu3 * z[2];
-  const double t4 = mu4 * z[3];
-  // The running sums start from +0.0, as in odd_even_sum: -0.0 terms then sum to +0.0.
-  double s_odd = 0.0;
-  double s_even = 0.0;
-  s_odd = s_odd + t1;
-  s_even = s_even + t2;
-  s_odd = s_odd + t3;
-  s_even = s_even + t4;
-  const double s = s_odd + s_even;
-  return s;
-}
-
 // All four components, straight through, one power at a time (the crt build, and the exact
 // build's portable path): the four exponents are formed from one 1/T before the first power,
 // so that nothing but the exponents and the mole fractions waits across the calls, and the sum
