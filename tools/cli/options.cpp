@@ -10,7 +10,7 @@
 namespace vk38if::cli {
 
 Options::Options(const std::vector<std::string> &args,
-                 std::initializer_list<OptionSpec> known_options, size_t max_positional) {
+                 std::initializer_list<KnownOption> known_options, size_t max_positional) {
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string &arg = args[k];
     if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
@@ -25,13 +25,13 @@ Options::Options(const std::vector<std::string> &args,
     }
     const size_t eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
-    const OptionSpec *known = nullptr;
-    for (const OptionSpec &s : known_options) {
+    const KnownOption *known = nullptr;
+    for (const KnownOption &s : known_options) {
       if (name == s.name) known = &s;
     }
     if (!known) {
       std::vector<std::string> names;
-      for (const OptionSpec &spec : known_options) names.push_back(spec.name);
+      for (const KnownOption &option : known_options) names.push_back(option.name);
       const std::string suggestion = nearest(name, names);
       throw UsageError("unknown option " + name +
                        (suggestion.empty() ? "" : "; did you mean " + suggestion + "?"));

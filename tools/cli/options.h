@@ -15,14 +15,14 @@
 
 namespace vk38if::cli {
 
-struct OptionSpec {
+struct KnownOption {
   const char *name;  // "--T"
   bool takes_value;
 };
 
 class Options {
  public:
-  Options(const std::vector<std::string> &args, std::initializer_list<OptionSpec> known_options,
+  Options(const std::vector<std::string> &args, std::initializer_list<KnownOption> known_options,
           size_t max_positional);
   bool has(const std::string &name) const { return values_.count(name) != 0; }
   // The value of an option that takes one, or null when it was not given.
